@@ -1,0 +1,138 @@
+#include "app/GameRunner.h"
+
+#include "app/DataDirectory.h"
+#include "app/StateReport.h"
+#include "platform/core/FileSink.h"
+#include "platform/core/InputRecorder.h"
+#include "platform/core/ReplayFile.h"
+#include "platform/core/ReplayInput.h"
+#include "platform/core/StdoutSink.h"
+#include "platform/core/World.h"
+#include "scenes/SceneCatalog.h"
+
+#include <fstream>
+#include <ostream>
+
+namespace lr {
+
+namespace {
+
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.flush();
+        if (!file) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    std::error_code code;
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = "cannot write " + path.string() + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+GameRunner::GameRunner(const Options& options, std::ostream& out, std::ostream& err)
+    : _options(options), _out(out), _err(err) {}
+
+std::atomic<bool>& GameRunner::StopRequested() {
+    static std::atomic<bool> stop{false};
+    return stop;
+}
+
+int GameRunner::Run() {
+    if (!_options.headless) {
+        _err << "lanerider: the window front end is not part of this build yet; run with --headless\n";
+        return 1;
+    }
+
+    // Bad input files are argument errors: nothing has started yet.
+    std::optional<Replay> replay;
+    if (_options.replayFile) {
+        std::string error;
+        replay = ReplayFile::Load(*_options.replayFile, &error);
+        if (!replay) {
+            _err << "lanerider: --replay " << error << "\n";
+            return 2;
+        }
+    }
+
+    uint64_t seed = _options.seed.value_or(replay && replay->hasSeed ? replay->seed : 0);
+    World world(seed);
+    world.log().AddSink(std::make_shared<StdoutSink>());
+    if (_options.logFile) {
+        std::string error;
+        auto sink = FileSink::Open(*_options.logFile, &error);
+        if (!sink) {
+            _err << "lanerider: --log: " << error << "\n";
+            return 1;
+        }
+        world.log().AddSink(sink);
+    }
+
+    std::filesystem::path dataDir = _options.dataDir ? std::filesystem::path(*_options.dataDir) : DataDirectory::Default();
+    if (std::string problem = DataDirectory::Prepare(dataDir); !problem.empty()) {
+        _err << "lanerider: " << problem << "\n";
+        return 1;
+    }
+    if (!world.store().Open(dataDir / "prefs.txt")) {
+        _err << "lanerider: the store in " << dataDir.string() << " cannot be used (see the log)\n";
+        return 1;
+    }
+    if (!_options.prefs.empty()) {
+        for (const auto& [key, value] : _options.prefs) world.store().Set(key, value);
+        if (!world.store().Flush()) {
+            _err << "lanerider: cannot write the store in " << dataDir.string() << "\n";
+            return 1;
+        }
+    }
+
+    std::shared_ptr<ReplayInput> replayInput;
+    if (replay) {
+        replayInput = std::make_shared<ReplayInput>(*replay);
+        world.SetInputSource(replayInput);
+    }
+    InputRecorder recorder;
+    recorder.SetSeed(seed);
+    if (_options.recordFile) {
+        world.SetInputObserver([&](int64_t frame, const InputEvent& event) { recorder.Record(frame, event); });
+    }
+
+    RegisterScenes(world.scenes());
+    if (!world.Boot("Boot")) return 1;
+
+    while (!StopRequested().load()) {
+        if (_options.frames && world.clock().frame() + 1 >= *_options.frames) break;
+        world.Frame();
+        if (replayInput && !_options.frames && replayInput->Finished(world.clock().frame())) break;
+    }
+
+    int exitCode = 0;
+    if (_options.recordFile) {
+        recorder.Finish(world.clock().frame());
+        std::string error;
+        if (!recorder.Save(*_options.recordFile, &error)) {
+            _err << "lanerider: --record: " << error << "\n";
+            exitCode = 1;
+        }
+    }
+    if (_options.stateFile) {
+        std::string error;
+        if (!WriteTextFile(*_options.stateFile, DescribeState(world).dump(2) + "\n", error)) {
+            _err << "lanerider: --state: " << error << "\n";
+            exitCode = 1;
+        }
+    }
+    if (!world.store().Flush()) exitCode = 1;
+    return exitCode;
+}
+
+} // namespace lr

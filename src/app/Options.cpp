@@ -1,0 +1,91 @@
+#include "app/Options.h"
+
+#include "platform/core/Store.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <climits>
+#include <sstream>
+
+namespace lr {
+
+namespace {
+
+// KEY=VALUE with a store key and a 32-bit integer value.
+std::string ParsePref(const std::string& text, std::pair<std::string, int>& pref) {
+    size_t equals = text.find('=');
+    if (equals == std::string::npos) return "--set-pref " + text + ": expected KEY=VALUE";
+    std::string key = text.substr(0, equals);
+    std::string value = text.substr(equals + 1);
+    if (!Store::IsValidKey(key)) {
+        return "--set-pref " + text + ": \"" + key + "\" is not a valid key (printable, no spaces, '=' or '#')";
+    }
+    long long number = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < INT_MIN ||
+        number > INT_MAX) {
+        return "--set-pref " + text + ": \"" + value + "\" is not a whole number in the 32-bit range";
+    }
+    pref = {key, static_cast<int>(number)};
+    return {};
+}
+
+} // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    CLI::App app{"Lane Rider: a one-finger lane-runner on a motorbike.", "lanerider"};
+    app.set_version_flag("--version", std::string("lanerider ") + LR_VERSION);
+
+    Options options;
+    long long frames = 0;
+    std::vector<std::string> prefs;
+    app.add_flag("--headless", options.headless, "Run without a window or sound device, as fast as possible");
+    auto* framesOption = app.add_option("--frames", frames, "Stop after N frames (N >= 0)");
+    auto* seedOption = app.add_option("--seed", options.seed, "Seed the game's random generator");
+    app.add_option("--data-dir", options.dataDir, "Where the store, analytics and logs live");
+    app.add_option("--set-pref", prefs, "Write KEY=VALUE into the store before the boot scene starts (repeatable)")
+        ->allow_extra_args(false);
+    app.add_option("--replay", options.replayFile, "Play the recorded input of FILE");
+    app.add_option("--record", options.recordFile, "Record this run's input to FILE");
+    app.add_option("--log", options.logFile, "Write the log to FILE as well");
+    app.add_option("--state", options.stateFile, "Write a JSON summary to FILE when the run ends");
+    (void)seedOption;
+
+    ParsedOptions result;
+    std::vector<std::string> args;
+    for (int i = argc - 1; i > 0; --i) args.emplace_back(argv[i]);
+    try {
+        app.parse(args);
+    } catch (const CLI::CallForHelp&) {
+        result.output = app.help();
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        result.output = std::string("lanerider ") + LR_VERSION + "\n";
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.output = std::string("lanerider: ") + e.what() + "\nRun with --help for the options.\n";
+        return result;
+    }
+
+    auto fail = [&](const std::string& message) {
+        result.exitCode = 2;
+        result.output = "lanerider: " + message + "\nRun with --help for the options.\n";
+        return result;
+    };
+    if (framesOption->count() > 0) {
+        if (frames < 0) return fail("--frames " + std::to_string(frames) + ": the number of frames cannot be negative");
+        options.frames = frames;
+    }
+    for (const std::string& text : prefs) {
+        std::pair<std::string, int> pref;
+        std::string error = ParsePref(text, pref);
+        if (!error.empty()) return fail(error);
+        options.prefs.push_back(std::move(pref));
+    }
+    result.options = std::move(options);
+    return result;
+}
+
+} // namespace lr

@@ -1,0 +1,173 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace lr {
+
+Transform::Transform(const Transform& other)
+    : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
+      _localScale(other._localScale) {}
+
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
+
+glm::vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+
+void Transform::SetPosition(glm::vec3 position) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+    rotation = glm::normalize(rotation);
+    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * rotation) : rotation;
+}
+
+void Transform::Translate(glm::vec3 offset, Space space) {
+    SetPosition(position() + (space == Space::Self ? rotation() * offset : offset));
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+    glm::vec3 forward = target - position();
+    if (glm::dot(forward, forward) < 1e-12f) return; // looking at itself: keep the rotation
+    forward = glm::normalize(forward);
+    glm::vec3 right = glm::cross(worldUp, forward);
+    if (glm::dot(right, right) < 1e-12f) {
+        // Up and forward are parallel: pick any right axis perpendicular to forward.
+        right = glm::cross(glm::vec3(0, 0, 1), forward);
+        if (glm::dot(right, right) < 1e-12f) right = glm::cross(glm::vec3(1, 0, 0), forward);
+    }
+    right = glm::normalize(right);
+    glm::vec3 up = glm::cross(forward, right);
+    // Columns are the images of the x, y and z axes.
+    glm::mat3 basis(right, up, forward);
+    SetRotation(glm::quat_cast(basis));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
+    glm::quat turn = EulerToQuat(eulerDegrees);
+    if (space == Space::Self) {
+        _localRotation = glm::normalize(_localRotation * turn);
+    } else {
+        SetRotation(turn * rotation());
+    }
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    glm::vec3 inParent = _localPosition + _localRotation * (_localScale * local);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    glm::vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
+    glm::vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+    return unrotated / _localScale;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
+    return _parent ? _parent->localToWorldMatrix() * local : local;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    assert(parent != this && !(parent && parent->IsChildOf(*this)) && "a transform cannot become its own descendant");
+    GameObject& self = gameObject();
+    assert((!parent || parent->gameObject().isTemplate() == self.isTemplate()) &&
+           "templates and live objects do not mix in one hierarchy");
+    bool wasActive = self.activeInHierarchy();
+    glm::vec3 worldPosition = position();
+    glm::quat worldRotation = rotation();
+    glm::vec3 worldScale = lossyScale();
+    if (_parent) std::erase(_parent->_children, this);
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        _localScale = _parent ? worldScale / _parent->lossyScale() : worldScale;
+    }
+    self.world().OnActiveChanged(self, wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    assert(index >= 0 && index < childCount());
+    return _children[static_cast<size_t>(index)];
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* child : current->_children) {
+            if (child->gameObject().name() == name) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz); // z first, then x, then y
+}
+
+glm::vec3 Transform::QuatToEuler(glm::quat rotation) {
+    // For R = Ry * Rx * Rz: m[2][1] = -sin(x) (column 2, row 1), in GLM's column-major indexing.
+    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: fold z into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 degrees = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (degrees[i] < 0.0f) degrees[i] += 360.0f;
+        if (degrees[i] >= 360.0f) degrees[i] -= 360.0f;
+    }
+    return degrees;
+}
+
+} // namespace lr
