@@ -7,6 +7,7 @@
 #   make clean      remove the build folders
 
 SHELL := /bin/bash
+MAKEFLAGS += --no-print-directory
 .SHELLFLAGS := -eu -o pipefail -c
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
