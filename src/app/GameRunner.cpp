@@ -65,7 +65,7 @@ int GameRunner::Run() {
         }
     }
 
-    uint64_t seed = _options.seed.value_or(replay && replay->hasSeed ? replay->seed : 0);
+    uint64_t seed = _options.seed.value_or(replay && replay->seed ? *replay->seed : 0);
     World world(seed);
     world.log().AddSink(std::make_shared<StdoutSink>());
     if (_options.logFile) {

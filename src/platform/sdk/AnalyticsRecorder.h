@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/FrameSystem.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lr {
+
+// Where the analytics stand-ins deliver events: the log, and one JSON object per line in analytics.jsonl.
+class AnalyticsRecorder : public FrameSystem {
+public:
+    struct Event {
+        std::string service; // "appsflyer" or "facebook"
+        std::string name;
+        std::map<std::string, std::string> values;
+    };
+
+    using FrameSystem::FrameSystem;
+
+    // Appends every later event to `file`; without a file, events only go to the log and to events().
+    void SetFile(std::filesystem::path file) { _file = std::move(file); }
+    void Record(Event event);
+    const std::vector<Event>& events() const { return _events; }
+
+private:
+    std::filesystem::path _file;
+    std::vector<Event> _events;
+    bool _fileFailed = false;
+};
+
+} // namespace lr

@@ -1,0 +1,31 @@
+#include "platform/sdk/AppEventsSdk.h"
+
+#include "platform/core/World.h"
+#include "platform/sdk/AnalyticsRecorder.h"
+
+namespace lr {
+
+void AppEventsSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideShow) {
+    _initialized = initSucceeds;
+    _onHideShow = std::move(onHideShow);
+    if (onInitComplete) onInitComplete();
+}
+
+void AppEventsSdk::ActivateApp() {
+    if (!_initialized) return;
+    ++_activations;
+    world().System<AnalyticsRecorder>().Record({"facebook", "fb_mobile_activate_app", {}});
+}
+
+void AppEventsSdk::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,
+                               const std::map<std::string, std::string>& parameters) {
+    std::map<std::string, std::string> values = parameters;
+    if (valueToSum) values["_valueToSum"] = std::to_string(*valueToSum);
+    world().System<AnalyticsRecorder>().Record({"facebook", eventName, values});
+}
+
+void AppEventsSdk::CoverGame(bool covered) {
+    if (_onHideShow) _onHideShow(!covered);
+}
+
+} // namespace lr

@@ -1,0 +1,150 @@
+#include "e2e/Program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <chrono>
+#include <thread>
+
+namespace lr::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = (scratch / "data").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch); }
+
+    ProgramResult Run(std::vector<std::string> args) { return RunProgram(args, scratch); }
+    nlohmann::json State(const std::string& file) { return nlohmann::json::parse(ReadFile(scratch / file)); }
+
+    std::filesystem::path scratch;
+    std::string dataDir;
+};
+
+TEST_F(CommandLineTest, HeadlessRunWritesTheState) {
+    std::string state = (scratch / "s.json").string();
+    ProgramResult result = Run({"--headless", "--frames", "60", "--data-dir", dataDir, "--state", state});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    nlohmann::json json = State("s.json");
+    EXPECT_EQ(json["scene"], "Boot");
+    EXPECT_EQ(json["frame"], 60);
+    EXPECT_NEAR(json["gameTime"].get<double>(), 1.0, 1e-9);
+    EXPECT_NEAR(json["realTime"].get<double>(), 1.0, 1e-9);
+    EXPECT_EQ(json["timeScale"], 1.0);
+    EXPECT_TRUE(json["store"].is_object());
+    EXPECT_TRUE(json["screens"].is_array());
+}
+
+TEST_F(CommandLineTest, SetPrefIsStoredAndFlushedBeforeTheGameStarts) {
+    std::string state = (scratch / "s.json").string();
+    ProgramResult result = Run({"--headless", "--frames", "0", "--data-dir", dataDir, "--set-pref", "coins=1500",
+                                "--set-pref", "level=3", "--state", state});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(State("s.json")["store"]["coins"], 1500);
+    std::string prefs = ReadFile(std::filesystem::path(dataDir) / "prefs.txt");
+    EXPECT_THAT(prefs, HasSubstr("coins=1500"));
+    EXPECT_THAT(prefs, HasSubstr("level=3"));
+}
+
+TEST_F(CommandLineTest, BadArgumentsExitWithStatusTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {{"--headless", "--frames", "-3"}, "cannot be negative"},
+        {{"--headless", "--frames", "many"}, "--frames"},
+        {{"--headless", "--set-pref", "nokey"}, "expected KEY=VALUE"},
+        {{"--headless", "--set-pref", "=5"}, "not a valid key"},
+        {{"--headless", "--set-pref", "coins=lots"}, "not a whole number"},
+        {{"--headless", "--set-pref", "coins=99999999999"}, "not a whole number"},
+        {{"--headless", "--bogus"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", dataDir});
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << c.args.back();
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.back();
+    }
+}
+
+TEST_F(CommandLineTest, BadReplayFilesExitWithStatusTwoNamingTheLine) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"lanerider-replay 1\nframe 3 down 10 10\nframe 4 jump\n", "line 3"},
+        {"lanerider-replay 7\n", "version"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(scratch / "bad.txt", c.text);
+        ProgramResult result = Run({"--headless", "--data-dir", dataDir, "--replay", (scratch / "bad.txt").string()});
+        EXPECT_EQ(result.exitCode, 2) << c.text;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.text;
+        EXPECT_THAT(result.err, HasSubstr("bad.txt")) << c.text;
+    }
+}
+
+TEST_F(CommandLineTest, UnusableDataDirectoryIsNamedAndFails) {
+    WriteFile(scratch / "plainfile", "not a directory");
+    std::string bad = (scratch / "plainfile" / "data").string();
+    ProgramResult result = Run({"--headless", "--frames", "1", "--data-dir", bad});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(bad));
+}
+
+TEST_F(CommandLineTest, CorruptStoreIsSetAsideAndTheGameStartsEmpty) {
+    std::filesystem::create_directories(dataDir);
+    WriteFile(std::filesystem::path(dataDir) / "prefs.txt", "lanerider-prefs 1\ncoins=12\n"); // no end line
+    std::string state = (scratch / "s.json").string();
+    ProgramResult result = Run({"--headless", "--frames", "2", "--data-dir", dataDir, "--state", state});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("prefs.txt"));
+    EXPECT_TRUE(State("s.json")["store"].empty());
+    EXPECT_EQ(ReadFile(std::filesystem::path(dataDir) / "prefs.txt.corrupt-1"), "lanerider-prefs 1\ncoins=12\n");
+}
+
+TEST_F(CommandLineTest, ReplayingARecordedRunGivesTheSameLog) {
+    WriteFile(scratch / "script.txt", "lanerider-replay 1\nseed 7\n"
+                                      "frame 5 press StartButton\n"
+                                      "frame 10 down 270 700\nframe 11 move 370 700\nframe 30 up\n"
+                                      "frame 31 key MainAction\nframe 40 touch 0 began 10 20\nend 60\n");
+    std::string recorded = (scratch / "recorded.txt").string();
+    ProgramResult first = Run({"--headless", "--data-dir", dataDir, "--replay", (scratch / "script.txt").string(),
+                               "--record", recorded, "--log", (scratch / "first.log").string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ProgramResult second = Run({"--headless", "--data-dir", dataDir, "--replay", recorded, "--log",
+                                (scratch / "second.log").string(), "--state", (scratch / "s.json").string()});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    std::string firstLog = ReadFile(scratch / "first.log");
+    EXPECT_FALSE(firstLog.empty());
+    EXPECT_EQ(firstLog, ReadFile(scratch / "second.log"));
+    EXPECT_EQ(State("s.json")["frame"], 61);
+}
+
+TEST_F(CommandLineTest, TerminationSignalsEndTheRunCleanly) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::string state = (scratch / "s.json").string();
+        std::filesystem::remove(state);
+        pid_t pid = StartProgram({"--headless", "--data-dir", dataDir, "--state", state}, scratch / "out.txt",
+                                 scratch / "err.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid, signal);
+        ProgramResult result = WaitProgram(pid, scratch / "out.txt", scratch / "err.txt");
+        EXPECT_EQ(result.exitCode, 0) << signal << result.err;
+        EXPECT_GT(State("s.json")["frame"].get<int>(), 0) << signal;
+    }
+}
+
+} // namespace
+} // namespace lr::test

@@ -1,0 +1,56 @@
+#include "platform/sdk/AnalyticsRecorder.h"
+
+#include "platform/core/CaptureSink.h"
+#include "platform/core/World.h"
+#include "platform/sdk/AppEventsSdk.h"
+#include "platform/sdk/AttributionSdk.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace lr {
+namespace {
+
+TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey) {
+    World world;
+    auto capture = std::make_shared<CaptureSink>();
+    world.log().AddSink(capture);
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-test.jsonl";
+    std::filesystem::remove(file);
+    world.System<AnalyticsRecorder>().SetFile(file);
+
+    auto& attribution = world.System<AttributionSdk>();
+    attribution.Init("secret-dev-key", nullptr);
+    attribution.Start();
+    attribution.SendEvent("af_level_3_start", {});
+    world.System<AppEventsSdk>().LogAppEvent("fb_level_3_start", 0.0f, {});
+
+    std::ifstream in(file);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(nlohmann::json::parse(first)["event"], "af_level_3_start");
+    EXPECT_EQ(nlohmann::json::parse(second)["service"], "facebook");
+    EXPECT_TRUE(capture->Contains("af_level_3_start"));
+    for (const std::string& line : capture->lines()) EXPECT_EQ(line.find("secret-dev-key"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(AnalyticsRecorderTest, AppEventsInitialisationCanFailAndTheCoverCallbackReportsShown) {
+    World world;
+    auto& sdk = world.System<AppEventsSdk>();
+    sdk.initSucceeds = false;
+    bool completed = false;
+    std::vector<bool> shown;
+    sdk.Init([&] { completed = true; }, [&](bool isGameShown) { shown.push_back(isGameShown); });
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(sdk.IsInitialized());
+    sdk.CoverGame(true);
+    sdk.CoverGame(false);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
+
+} // namespace
+} // namespace lr
