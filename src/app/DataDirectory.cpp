@@ -9,7 +9,8 @@
 namespace lr {
 
 std::filesystem::path DataDirectory::Default() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lanerider";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "lanerider";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "lanerider";
     }
@@ -19,13 +20,15 @@ std::filesystem::path DataDirectory::Default() {
 std::string DataDirectory::Prepare(const std::filesystem::path& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    if (error) return "data directory " + directory.string() + " cannot be created: " + error.message();
+    if (error)
+        return "data directory " + directory.string() + " cannot be created: " + error.message();
     if (!std::filesystem::is_directory(directory, error)) {
         return "data directory " + directory.string() + " is not a directory";
     }
     std::filesystem::path probe = directory / ".write-test";
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return "data directory " + directory.string() + " cannot be written: " + std::strerror(errno);
+    if (fd < 0)
+        return "data directory " + directory.string() + " cannot be written: " + std::strerror(errno);
     ::close(fd);
     std::filesystem::remove(probe, error);
     return {};

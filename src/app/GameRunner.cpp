@@ -78,7 +78,8 @@ int GameRunner::Run() {
         world.log().AddSink(sink);
     }
 
-    std::filesystem::path dataDir = _options.dataDir ? std::filesystem::path(*_options.dataDir) : DataDirectory::Default();
+    std::filesystem::path dataDir =
+        _options.dataDir ? std::filesystem::path(*_options.dataDir) : DataDirectory::Default();
     if (std::string problem = DataDirectory::Prepare(dataDir); !problem.empty()) {
         _err << "lanerider: " << problem << "\n";
         return 1;
@@ -88,7 +89,8 @@ int GameRunner::Run() {
         return 1;
     }
     if (!_options.prefs.empty()) {
-        for (const auto& [key, value] : _options.prefs) world.store().Set(key, value);
+        for (const auto& [key, value] : _options.prefs)
+            world.store().Set(key, value);
         if (!world.store().Flush()) {
             _err << "lanerider: cannot write the store in " << dataDir.string() << "\n";
             return 1;
@@ -107,12 +109,15 @@ int GameRunner::Run() {
     }
 
     RegisterScenes(world.scenes());
-    if (!world.Boot("Boot")) return 1;
+    if (!world.Boot("Boot"))
+        return 1;
 
     while (!StopRequested().load()) {
-        if (_options.frames && world.clock().frame() + 1 >= *_options.frames) break;
+        if (_options.frames && world.clock().frame() + 1 >= *_options.frames)
+            break;
         world.Frame();
-        if (replayInput && !_options.frames && replayInput->Finished(world.clock().frame())) break;
+        if (replayInput && !_options.frames && replayInput->Finished(world.clock().frame()))
+            break;
     }
 
     int exitCode = 0;
@@ -131,7 +136,8 @@ int GameRunner::Run() {
             exitCode = 1;
         }
     }
-    if (!world.store().Flush()) exitCode = 1;
+    if (!world.store().Flush())
+        exitCode = 1;
     return exitCode;
 }
 

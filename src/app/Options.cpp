@@ -15,7 +15,8 @@ namespace {
 // KEY=VALUE with a store key and a 32-bit integer value.
 std::string ParsePref(const std::string& text, std::pair<std::string, int>& pref) {
     size_t equals = text.find('=');
-    if (equals == std::string::npos) return "--set-pref " + text + ": expected KEY=VALUE";
+    if (equals == std::string::npos)
+        return "--set-pref " + text + ": expected KEY=VALUE";
     std::string key = text.substr(0, equals);
     std::string value = text.substr(equals + 1);
     if (!Store::IsValidKey(key)) {
@@ -54,7 +55,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 
     ParsedOptions result;
     std::vector<std::string> args;
-    for (int i = argc - 1; i > 0; --i) args.emplace_back(argv[i]);
+    for (int i = argc - 1; i > 0; --i)
+        args.emplace_back(argv[i]);
     try {
         app.parse(args);
     } catch (const CLI::CallForHelp&) {
@@ -75,13 +77,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return result;
     };
     if (framesOption->count() > 0) {
-        if (frames < 0) return fail("--frames " + std::to_string(frames) + ": the number of frames cannot be negative");
+        if (frames < 0)
+            return fail("--frames " + std::to_string(frames) + ": the number of frames cannot be negative");
         options.frames = frames;
     }
     for (const std::string& text : prefs) {
         std::pair<std::string, int> pref;
         std::string error = ParsePref(text, pref);
-        if (!error.empty()) return fail(error);
+        if (!error.empty())
+            return fail(error);
         options.prefs.push_back(std::move(pref));
     }
     result.options = std::move(options);

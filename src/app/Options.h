@@ -11,7 +11,7 @@ namespace lr {
 // What the command line asked for.
 struct Options {
     bool headless = false;
-    std::optional<int64_t> frames;           // stop after this many frames
+    std::optional<int64_t> frames; // stop after this many frames
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
     std::vector<std::pair<std::string, int>> prefs; // --set-pref KEY=VALUE, in order

@@ -13,7 +13,8 @@ nlohmann::json DescribeState(World& world) {
     state["realTime"] = clock.realTime();
     state["timeScale"] = clock.timeScale();
     nlohmann::json store = nlohmann::json::object();
-    for (const auto& [key, value] : world.store().values()) store[key] = value;
+    for (const auto& [key, value] : world.store().values())
+        store[key] = value;
     state["store"] = store;
     state["screens"] = nlohmann::json::array();
     return state;

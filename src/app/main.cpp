@@ -6,7 +6,9 @@
 
 namespace {
 
-void RequestStop(int) { lr::GameRunner::StopRequested().store(true); }
+void RequestStop(int) {
+    lr::GameRunner::StopRequested().store(true);
+}
 
 } // namespace
 

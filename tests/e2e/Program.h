@@ -37,8 +37,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 
 // A fresh, empty scratch directory for one test.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("lanerider-test-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lanerider-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -53,16 +53,19 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const std::files
         std::vector<char*> argv;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
-        for (std::string& arg : copies) argv.push_back(arg.data());
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
         argv.push_back(nullptr);
-        if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr)) _exit(126);
+        if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr))
+            _exit(126);
         ::execv(program.c_str(), argv.data());
         _exit(127);
     }
     return pid;
 }
 
-inline ProgramResult WaitProgram(pid_t pid, const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
+inline ProgramResult WaitProgram(pid_t pid, const std::filesystem::path& outFile,
+                                 const std::filesystem::path& errFile) {
     ProgramResult result;
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -10,7 +10,9 @@ namespace lr {
 void AnalyticsRecorder::Record(Event event) {
     world().log().Write("Analytics " + event.service + ": " + event.name);
     if (!_file.empty()) {
-        nlohmann::json line{{"service", event.service}, {"event", event.name}, {"values", event.values},
+        nlohmann::json line{{"service", event.service},
+                            {"event", event.name},
+                            {"values", event.values},
                             {"frame", world().clock().frame()}};
         std::ofstream out(_file, std::ios::app);
         out << line.dump() << '\n';

@@ -8,11 +8,13 @@ namespace lr {
 void AppEventsSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideShow) {
     _initialized = initSucceeds;
     _onHideShow = std::move(onHideShow);
-    if (onInitComplete) onInitComplete();
+    if (onInitComplete)
+        onInitComplete();
 }
 
 void AppEventsSdk::ActivateApp() {
-    if (!_initialized) return;
+    if (!_initialized)
+        return;
     ++_activations;
     world().System<AnalyticsRecorder>().Record({"facebook", "fb_mobile_activate_app", {}});
 }
@@ -20,12 +22,14 @@ void AppEventsSdk::ActivateApp() {
 void AppEventsSdk::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,
                                const std::map<std::string, std::string>& parameters) {
     std::map<std::string, std::string> values = parameters;
-    if (valueToSum) values["_valueToSum"] = std::to_string(*valueToSum);
+    if (valueToSum)
+        values["_valueToSum"] = std::to_string(*valueToSum);
     world().System<AnalyticsRecorder>().Record({"facebook", eventName, values});
 }
 
 void AppEventsSdk::CoverGame(bool covered) {
-    if (_onHideShow) _onHideShow(!covered);
+    if (_onHideShow)
+        _onHideShow(!covered);
 }
 
 } // namespace lr

@@ -12,7 +12,9 @@ void AttributionSdk::Init(const std::string& devKey, AttributionReceiver* receiv
     ++_initCount;
 }
 
-void AttributionSdk::Start() { _started = _initialized; }
+void AttributionSdk::Start() {
+    _started = _initialized;
+}
 
 void AttributionSdk::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
     world().System<AnalyticsRecorder>().Record({"appsflyer", eventName, values});

@@ -19,7 +19,8 @@ std::vector<int> HapticsSdk::Pattern(HapticKind kind) {
 void HapticsSdk::Play(HapticKind kind) {
     bool played = isMobilePlatform || static_cast<bool>(rumble);
     _requests.push_back({kind, played});
-    if (rumble) rumble(kind);
+    if (rumble)
+        rumble(kind);
 }
 
 } // namespace lr

@@ -34,7 +34,8 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
     EXPECT_EQ(nlohmann::json::parse(first)["event"], "af_level_3_start");
     EXPECT_EQ(nlohmann::json::parse(second)["service"], "facebook");
     EXPECT_TRUE(capture->Contains("af_level_3_start"));
-    for (const std::string& line : capture->lines()) EXPECT_EQ(line.find("secret-dev-key"), std::string::npos);
+    for (const std::string& line : capture->lines())
+        EXPECT_EQ(line.find("secret-dev-key"), std::string::npos);
     std::filesystem::remove(file);
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace lr {
+
+// The level loader of the boot scene. It outlives every scene change, loads the stored level at launch and
+// advances the stored level when the player moves on from a won level.
+class SceneLoader : public Behaviour {
+public:
+    // Advances "level" (after 12 back to 1, counting one more "cycle"), flushes the store and loads that level.
+    void LoadNextLevel();
+
+    static std::string LevelSceneName(int level);
+
+protected:
+    void OnSceneStart() override;
+
+private:
+    Routine StartDelay();
+};
+
+} // namespace lr
