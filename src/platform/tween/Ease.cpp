@@ -1,0 +1,18 @@
+#include "platform/tween/Ease.h"
+
+#include <algorithm>
+
+namespace lr {
+
+float EaseProgress(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return t * (2.0f - t);
+    }
+    return t;
+}
+
+} // namespace lr
