@@ -8,6 +8,7 @@
 #include "platform/core/ReplayInput.h"
 #include "platform/core/StdoutSink.h"
 #include "platform/core/World.h"
+#include "platform/sdk/AnalyticsRecorder.h"
 #include "scenes/SceneCatalog.h"
 
 #include <fstream>
@@ -96,6 +97,8 @@ int GameRunner::Run() {
             return 1;
         }
     }
+
+    world.System<AnalyticsRecorder>().SetFile(dataDir / "analytics.jsonl");
 
     std::shared_ptr<ReplayInput> replayInput;
     if (replay) {
