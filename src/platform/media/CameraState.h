@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <optional>
+
+namespace lr {
+
+class World;
+
+// What the run summary tells of the main camera.
+struct CameraState {
+    glm::vec3 position{0.0f}; // world
+    float fieldOfView = 0.0f; // degrees
+};
+
+// The main camera's state, or nothing when the scene has no camera.
+std::optional<CameraState> DescribeMainCamera(World& world);
+
+} // namespace lr

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/media/MeshBounds.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lr {
+
+// The shapes a renderer can draw without vertex data. Each is centred on its object's origin and spans `size`:
+// a box of those extents, an ellipsoid (a sphere of diameter size.x when uniform), a capsule and a cylinder
+// upright along y (diameter size.x, height size.y), a plane in x-z facing +y, and a quad in x-y facing -z.
+enum class PrimitiveKind { None, Box, Sphere, Capsule, Cylinder, Plane, Quad, Generated };
+
+// Vertex data made by code (the road surface, for example). Triangles are index triples, wound clockwise seen
+// from the front (left-handed). Normals and colours are per vertex and may be left empty.
+struct MeshGeometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> colors;
+};
+
+// What a mesh renderer draws: a primitive of a size, or generated geometry. Generated geometry is shared and never
+// changed after it is made, so copying a mesh (and so a template with a mesh renderer) is cheap.
+class Mesh {
+public:
+    Mesh() = default;
+    static Mesh Primitive(PrimitiveKind kind, glm::vec3 size = glm::vec3(1.0f));
+    // Fills in smooth normals when `geometry.normals` is empty.
+    static Mesh Generated(MeshGeometry geometry);
+
+    PrimitiveKind kind() const { return _kind; }
+    glm::vec3 size() const { return _size; }
+    // Null unless the kind is Generated.
+    const MeshGeometry* geometry() const { return _geometry.get(); }
+    // The box around the mesh in its own space.
+    MeshBounds localBounds() const;
+
+    // What is wrong with the mesh, or empty when it can be drawn: indices not in triples or past the last
+    // vertex, normal or colour counts that differ from the vertex count, non-finite values or sizes.
+    std::string Problem() const;
+
+private:
+    PrimitiveKind _kind = PrimitiveKind::None;
+    glm::vec3 _size{1.0f};
+    std::shared_ptr<const MeshGeometry> _geometry;
+};
+
+} // namespace lr

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+namespace lr {
+
+// The stable names of the game's controls. Replays ("press StartButton") and tests press controls by these.
+struct ButtonNames {
+    static constexpr const char* StartButton = "StartButton";
+    static constexpr const char* PauseButton = "PauseButton";
+    static constexpr const char* ResumeButton = "ResumeButton";
+    static constexpr const char* RestartButton = "RestartButton";
+    static constexpr const char* ReviveButton = "ReviveButton";   // revive through a rewarded ad
+    static constexpr const char* CoinsAdButton = "CoinsAdButton"; // double the earned coins through an ad
+    static constexpr const char* NextLevelButton = "NextLevelButton";
+    static constexpr const char* SettingsButton = "SettingsButton";
+    static constexpr const char* SoundSwitch = "SoundSwitch";
+    static constexpr const char* VibroSwitch = "VibroSwitch";
+    static constexpr const char* ShopButton = "ShopButton";
+    static constexpr const char* FacebookButton = "FacebookButton";
+    static constexpr const char* TwitterButton = "TwitterButton";
+
+    static constexpr std::array<const char*, 13> all{
+        StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
+        SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,
+    };
+};
+
+} // namespace lr

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+#include <glm/glm.hpp>
+
+namespace lr {
+
+// The root of a screen layout. Its rects are laid out in reference pixels of a 540x960 portrait screen and scaled
+// to the window: the scale factor blends the width ratio and the height ratio (geometrically) by
+// `matchWidthOrHeight`, 0 following the width and 1 the height. At the reference size the scale is 1. The whole
+// window is the canvas's rect, so a rect stretched over its parent fills the window whatever its shape.
+//
+// Canvases are drawn in ascending `sortOrder`, ties in creation order; later ones are on top. A canvas inside
+// another is laid out afresh from the window and drawn as part of the outer one.
+class Canvas : public Behaviour {
+public:
+    glm::vec2 referenceResolution{540.0f, 960.0f};
+    float matchWidthOrHeight = 0.5f;
+    int sortOrder = 0;
+
+    // Window pixels per reference pixel.
+    float scaleFactor() const;
+    // The window size the canvas is laid out for, from the world's UISystem.
+    glm::vec2 windowSize() const;
+
+    // The scale factor for a window size, with these settings.
+    static float ScaleFactor(glm::vec2 window, glm::vec2 reference, float match);
+
+protected:
+    void OnCreate() override;
+};
+
+} // namespace lr

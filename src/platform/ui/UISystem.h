@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/ScreenRect.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lr {
+
+class Button;
+class GameObject;
+
+// Hit-tests the pointer against the buttons on the screen, and knows the window size the canvases are laid out
+// for (540x960 until the window says otherwise). Made by the first Canvas; on creation it becomes the world's
+// control locator, so that "press NAME" events click the centre of the named button.
+//
+// What is on screen: the active objects under the canvases (enabled Canvas components on active objects, in
+// ascending sort order, ties in creation order), each canvas's tree in depth-first order, parents before
+// children and siblings in order. Later is drawn on top.
+//
+// A click is mouse button 0 going down and coming up over the same button, in one frame or over several; it
+// goes to the topmost pressable (enabled, active, interactable) button under the pointer, and its handlers run
+// in this system's AfterInput step, right after the frame's input is taken. Buttons of hidden objects cannot
+// be clicked. Touches are not hit-tested: the window hands taps on as mouse button 0.
+class UISystem : public FrameSystem {
+public:
+    explicit UISystem(World& world);
+
+    int order() const override { return 0; }
+    void AfterInput() override;
+
+    glm::vec2 windowSize() const { return _windowSize; }
+    // Window pixels. A size that is not positive is logged and ignored.
+    void SetWindowSize(glm::vec2 size);
+
+    // Each UI object on screen, in drawing order.
+    void ForEachShown(const std::function<void(GameObject&)>& visit) const;
+    // Enabled buttons on active objects under a canvas, in drawing order.
+    std::vector<Button*> ShownButtons() const;
+    // The topmost pressable button at a window point, or null.
+    Button* ButtonAt(glm::vec2 point) const;
+    // The window centre of the topmost shown button named `name`.
+    std::optional<glm::vec2> Locate(std::string_view name) const;
+    // Names of the pressable buttons on screen, in drawing order (for the run summary).
+    std::vector<std::string> PressableButtonNames() const;
+
+private:
+    void Release(glm::vec2 pointer);
+
+    glm::vec2 _windowSize{540.0f, 960.0f};
+    Ref<Button> _pressed; // the button under the pointer when button 0 went down
+};
+
+} // namespace lr

@@ -1,0 +1,132 @@
+#include "platform/ui/UISystem.h"
+
+#include "platform/core/CaptureSink.h"
+#include "platform/core/ScriptedInput.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonNames.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+
+#include <gtest/gtest.h>
+
+namespace lr {
+namespace {
+
+// A canvas with buttons; each button counts its clicks.
+struct Screen {
+    World world{1};
+    std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();
+    std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
+    GameObject* canvas = nullptr;
+    std::map<std::string, int> clicks;
+
+    Screen() {
+        world.SetInputSource(script);
+        world.log().AddSink(log);
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+
+    Button* AddButton(const std::string& name, glm::vec2 centre, glm::vec2 size, Transform* parent = nullptr) {
+        GameObject* object = world.CreateObject(name + "Object", parent ? parent : &canvas->transform());
+        object->AddComponent<UIRect>(glm::vec2(0.0f), centre, size);
+        auto* button = object->AddComponent<Button>(name);
+        button->onClick.AddListener([this, name] { ++clicks[name]; });
+        return button;
+    }
+};
+
+TEST(UISystemTest, PressByNameClicksTheButtonOnce) {
+    Screen screen;
+    screen.AddButton(ButtonNames::StartButton, {270, 700}, {200, 80});
+    screen.script->Press(1, ButtonNames::StartButton);
+    screen.world.RunFrames(4);
+    EXPECT_EQ(screen.clicks[ButtonNames::StartButton], 1);
+    EXPECT_EQ(screen.world.System<UISystem>().Locate(ButtonNames::StartButton), glm::vec2(270, 700));
+}
+
+TEST(UISystemTest, HiddenOrRefusingButtonsCannotBePressed) {
+    struct Case {
+        const char* what;
+        std::function<void(Screen&, Button&)> hide;
+        bool located; // the press finds the control on screen, but the click does nothing
+    };
+    const Case cases[] = {
+        {"object inactive", [](Screen&, Button& b) { b.gameObject().SetActive(false); }, false},
+        {"parent panel inactive", [](Screen&, Button& b) { b.transform().parent()->gameObject().SetActive(false); },
+         false},
+        {"canvas inactive", [](Screen& s, Button&) { s.canvas->SetActive(false); }, false},
+        {"component disabled", [](Screen&, Button& b) { b.SetEnabled(false); }, false},
+        {"not interactable", [](Screen&, Button& b) { b.interactable = false; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        GameObject* panel = screen.world.CreateObject("Panel", &screen.canvas->transform());
+        panel->AddComponent<UIRect>(UIRect::Stretched());
+        Button* button = screen.AddButton(ButtonNames::PauseButton, {500, 40}, {60, 60}, &panel->transform());
+        c.hide(screen, *button);
+        screen.script->Press(1, ButtonNames::PauseButton);
+        screen.script->Down(2, 500, 40);
+        screen.script->Up(3);
+        screen.world.RunFrames(5);
+        EXPECT_EQ(screen.clicks[ButtonNames::PauseButton], 0);
+        EXPECT_EQ(screen.log->Contains("no such control is shown"), !c.located);
+        EXPECT_TRUE(screen.world.System<UISystem>().PressableButtonNames().empty());
+    }
+}
+
+TEST(UISystemTest, TheTopmostOfOverlappingButtonsTakesTheClick) {
+    Screen screen;
+    screen.AddButton("Below", {270, 480}, {300, 300});
+    Button* above = screen.AddButton("Above", {300, 480}, {100, 100});
+    screen.script->Down(1, 300, 480); // inside both
+    screen.script->Up(2);
+    screen.script->Down(3, 150, 480); // inside the lower one only
+    screen.script->Up(3);
+    screen.world.RunFrames(4);
+    EXPECT_EQ(screen.clicks["Above"], 1);
+    EXPECT_EQ(screen.clicks["Below"], 1);
+
+    // Not interactable, the upper one lets the click through to the one below.
+    above->interactable = false;
+    screen.script->Down(5, 300, 480);
+    screen.script->Up(5);
+    screen.world.RunFrames(3);
+    EXPECT_EQ(screen.clicks["Above"], 1);
+    EXPECT_EQ(screen.clicks["Below"], 2);
+    EXPECT_EQ(screen.world.System<UISystem>().PressableButtonNames(), std::vector<std::string>{"Below"});
+}
+
+TEST(UISystemTest, AClickNeedsDownAndUpOverTheSameButton) {
+    Screen screen;
+    screen.AddButton(ButtonNames::ShopButton, {100, 100}, {100, 100});
+    screen.AddButton(ButtonNames::SettingsButton, {400, 100}, {100, 100});
+    screen.script->Down(1, 100, 100); // down on one, dragged off onto another, up there
+    screen.script->Move(2, 400, 100);
+    screen.script->Up(3);
+    screen.script->Down(5, 400, 100); // held over several frames, dragged off and back: still a click
+    screen.script->Move(6, 10, 900);
+    screen.script->Move(7, 390, 110);
+    screen.script->Up(8);
+    screen.world.RunFrames(10);
+    EXPECT_EQ(screen.clicks[ButtonNames::ShopButton], 0);
+    EXPECT_EQ(screen.clicks[ButtonNames::SettingsButton], 1);
+}
+
+TEST(UISystemTest, AHandlerErrorIsLoggedAndTheOtherHandlersStillRun) {
+    Screen screen;
+    Button* button = screen.AddButton(ButtonNames::RestartButton, {270, 480}, {100, 100});
+    button->onClick.AddListener([] { throw std::runtime_error("no level loader"); });
+    int after = 0;
+    button->onClick.AddListener([&] { ++after; });
+    screen.script->Press(1, ButtonNames::RestartButton);
+    screen.world.RunFrames(3);
+    EXPECT_EQ(screen.clicks[ButtonNames::RestartButton], 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(screen.log->Contains("Error in click handler of RestartButton: no level loader"));
+}
+
+} // namespace
+} // namespace lr
