@@ -1,0 +1,78 @@
+#include "road/ChunkGenerator.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/spline/SplinePath.h"
+#include "road/CarSplineSpawner.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+namespace lr {
+
+void ChunkGenerator::OnCreate() {
+    spawnPos = transform().position();
+    Random& random = world().random();
+    const int count = static_cast<int>(chunks.size());
+    SpawnChunk(random.Range(0, count), false, true, true);
+    SpawnChunk(random.Range(0, count), false, true, false);
+}
+
+void ChunkGenerator::SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars, bool firstChunk) {
+    Log& log = world().log();
+    const std::string where = "ChunkGenerator on " + gameObject().name();
+    if (chunkIndex < 0 || chunkIndex >= static_cast<int>(chunks.size())) {
+        log.Write(where + ": no chunk template " + std::to_string(chunkIndex) + " (" + std::to_string(chunks.size()) +
+                  " templates); no chunk laid");
+        return;
+    }
+    const GameObject* chunkTemplate = chunks[chunkIndex].get();
+    if (!chunkTemplate) {
+        log.Write(where + ": chunk template " + std::to_string(chunkIndex) + " is missing; no chunk laid");
+        return;
+    }
+
+    GameObject* chunk = world().Instantiate(*chunkTemplate, spawnPos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto* path = chunk->GetComponentInChildren<SplinePath>();
+    if (!path) {
+        // Without a path nothing could ride it, and the removal that pairs with each chunk would take another one.
+        log.Write(where + ": chunk template " + chunkTemplate->name() + " has no spline path; no chunk laid");
+        world().Destroy(chunk);
+        return;
+    }
+    chunkComputers.emplace_back(path);
+
+    // The length comes from the template, which stands at its own origin, not from the copy.
+    if (const auto* collider = chunkTemplate->GetComponentInChildren<MeshCollider>()) {
+        spawnPos.z += collider->bounds().size().z;
+    } else {
+        log.Write(where + ": chunk template " + chunkTemplate->name() +
+                  " has no mesh collider to measure; the next chunk starts where this one does");
+    }
+
+    if (despawnOld)
+        StartRoutine(DespawnOldChunk());
+
+    if (spawnCars) {
+        if (auto* spawner = chunk->GetComponentInChildren<CarSplineSpawner>()) {
+            spawner->spawnCarsOnEnd = firstChunk;
+            spawner->SetEnabled(true);
+        } else {
+            log.Write(where + ": chunk template " + chunkTemplate->name() + " has no traffic spawner; no cars");
+        }
+    }
+}
+
+Routine ChunkGenerator::DespawnOldChunk() {
+    co_await Wait::GameSeconds(1.0);
+    if (chunkComputers.empty())
+        co_return;
+    if (SplinePath* oldest = chunkComputers.front().get()) {
+        // The path sits on a direct child of the chunk's root; a path on the root itself takes the root along.
+        Transform* root = oldest->transform().parent();
+        world().Destroy(root ? &root->gameObject() : &oldest->gameObject());
+    }
+    chunkComputers.erase(chunkComputers.begin());
+}
+
+} // namespace lr

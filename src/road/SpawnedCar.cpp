@@ -1,0 +1,28 @@
+#include "road/SpawnedCar.h"
+
+#include "platform/spline/SplineFollower.h"
+
+namespace lr {
+
+void SpawnedCar::OnSceneStart() {
+    _follower = gameObject().GetComponentInParent<SplineFollower>();
+    if (_follower)
+        _follower->onBeginningReached.Subscribe(*this, [this] { OnEndRoad(); });
+}
+
+void SpawnedCar::OnEndRoad() {
+    if (SplineFollower* follower = _follower.get())
+        follower->rotationOffset = glm::vec3(180.0f, 180.0f, 0.0f);
+}
+
+void SpawnedCar::SetHorizontalOffset(float offset) {
+    currentOffset = offset;
+    if (!GameModel)
+        return;
+    Transform& model = GameModel->transform();
+    glm::vec3 position = model.position();
+    position.x = transform().position().x + offset;
+    model.SetPosition(position);
+}
+
+} // namespace lr

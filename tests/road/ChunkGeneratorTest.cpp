@@ -1,0 +1,151 @@
+#include "road/ChunkGenerator.h"
+
+#include "RoadScene.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace lr {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+TEST(ChunkGeneratorTest, ChunksFollowOneAnotherExactlyFromTheGeneratorsPlace) {
+    struct Case {
+        const char* what;
+        std::vector<float> lengths;
+    };
+    const Case cases[] = {{"one template", {100.0f}}, {"templates of different lengths", {100.0f, 37.5f, 260.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadScene scene;
+        std::vector<GameObject*> templates;
+        std::map<std::string, float> lengthOf;
+        for (float length : c.lengths) {
+            std::string name = "Chunk" + std::to_string(length);
+            templates.push_back(scene.MakeChunkTemplate(name, length));
+            lengthOf[name] = length;
+        }
+        const glm::vec3 origin(3.0f, -2.0f, 50.0f);
+        // A turned generator still lays its chunks unturned.
+        ChunkGenerator* generator = scene.MakeGenerator(templates, origin, glm::vec3(0.0f, 30.0f, 0.0f));
+        ASSERT_EQ(generator->chunkComputers.size(), 2u) << "laid when the generator is created";
+        for (int k = 0; k < 4; ++k) {
+            generator->SpawnChunk(k % static_cast<int>(templates.size()), false, false, false);
+        }
+        ASSERT_EQ(generator->chunkComputers.size(), 6u);
+
+        float z = origin.z;
+        for (const Ref<SplinePath>& path : generator->chunkComputers) {
+            GameObject* chunk = RoadScene::ChunkOf(path);
+            EXPECT_EQ(chunk->transform().parent(), nullptr);
+            EXPECT_FLOAT_EQ(chunk->transform().position().x, origin.x);
+            EXPECT_FLOAT_EQ(chunk->transform().position().y, origin.y);
+            EXPECT_NEAR(chunk->transform().position().z, z, 1e-3f) << chunk->name();
+            EXPECT_NEAR(glm::abs(glm::dot(chunk->transform().rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
+            EXPECT_NEAR(path->EvaluatePosition(0.0).z, z, 1e-3f) << "the path is the copy's";
+            z += lengthOf.at(chunk->name());
+        }
+        EXPECT_NEAR(generator->spawnPos.z, z, 1e-3f);
+        EXPECT_FLOAT_EQ(generator->spawnPos.x, origin.x);
+        EXPECT_FLOAT_EQ(generator->spawnPos.y, origin.y);
+    }
+}
+
+TEST(ChunkGeneratorTest, AHandOverRemovesTheOldestChunkAndItsCarsOneGameSecondLaterAndHoldsWhilePaused) {
+    RoadScene scene;
+    GameObject* car = scene.MakeCarTemplate();
+    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 2, 2, car)});
+    scene.world.RunFrames(1);
+    Ref<GameObject> oldest = RoadScene::ChunkOf(generator->chunkComputers[0]);
+    std::vector<SpawnedCar*> cars = RoadScene::CarsOf(generator->chunkComputers[0]);
+    ASSERT_EQ(cars.size(), 2u);
+    Ref<SpawnedCar> oldCar = cars[0];
+    Ref<SplinePath> second = generator->chunkComputers[1];
+
+    generator->SpawnChunk(0, true, true, false);
+    ASSERT_EQ(generator->chunkComputers.size(), 3u);
+    scene.world.RunFrames(kFramesPerSecond / 2);
+    scene.world.clock().SetTimeScale(0.0f);
+    scene.world.RunFrames(5 * kFramesPerSecond);
+    EXPECT_EQ(generator->chunkComputers.size(), 3u) << "no removal while paused";
+    EXPECT_TRUE(oldest);
+
+    scene.world.clock().SetTimeScale(1.0f);
+    scene.world.RunFrames(kFramesPerSecond / 2 - 2);
+    EXPECT_EQ(generator->chunkComputers.size(), 3u);
+    EXPECT_TRUE(oldest);
+    scene.world.RunFrames(3);
+    EXPECT_FALSE(oldest);
+    EXPECT_FALSE(oldCar) << "the chunk's cars go with it";
+    ASSERT_EQ(generator->chunkComputers.size(), 2u);
+    EXPECT_EQ(generator->chunkComputers[0], second);
+    EXPECT_EQ(RoadScene::CarsOf(generator->chunkComputers[1]).size(), 2u) << "a rider's hand-over lays traffic";
+}
+
+TEST(ChunkGeneratorTest, TwoHandOversWithinASecondRemoveTheTwoOldestChunksInOrder) {
+    RoadScene scene;
+    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f)});
+    scene.world.RunFrames(1);
+    Ref<GameObject> a = RoadScene::ChunkOf(generator->chunkComputers[0]);
+    Ref<GameObject> b = RoadScene::ChunkOf(generator->chunkComputers[1]);
+
+    generator->SpawnChunk(0, true, false, false);
+    scene.world.RunFrames(kFramesPerSecond / 2);
+    generator->SpawnChunk(0, true, false, false);
+    EXPECT_EQ(generator->chunkComputers.size(), 4u);
+    Ref<SplinePath> c = generator->chunkComputers[2];
+    Ref<SplinePath> d = generator->chunkComputers[3];
+
+    scene.world.RunFrames(kFramesPerSecond / 2 + 2);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(generator->chunkComputers.size(), 3u);
+
+    scene.world.RunFrames(kFramesPerSecond / 2);
+    EXPECT_FALSE(b);
+    ASSERT_EQ(generator->chunkComputers.size(), 2u);
+    EXPECT_EQ(generator->chunkComputers[0], c);
+    EXPECT_EQ(generator->chunkComputers[1], d);
+}
+
+TEST(ChunkGeneratorTest, TrafficOnlyWhereAskedAndTheFirstChunkIsMarked) {
+    RoadScene scene;
+    GameObject* car = scene.MakeCarTemplate();
+    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 3, 3, car)});
+    generator->SpawnChunk(0, false, false, false); // as the test follower asks
+    scene.world.RunFrames(2);
+
+    const bool firstChunk[] = {true, false, false};
+    const bool traffic[] = {true, true, false};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* spawner = RoadScene::ChunkOf(generator->chunkComputers[i])->GetComponentInChildren<CarSplineSpawner>();
+        EXPECT_EQ(spawner->enabled(), traffic[i]);
+        EXPECT_EQ(spawner->spawnCarsOnEnd, firstChunk[i]);
+        EXPECT_EQ(RoadScene::CarsOf(generator->chunkComputers[i]).size(), traffic[i] ? 3u : 0u);
+    }
+}
+
+TEST(ChunkGeneratorTest, BadTemplatesAreNamedAndLayNothing) {
+    RoadScene scene;
+    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f)});
+    generator->chunks.emplace_back(scene.world.CreateTemplate("Bare"));
+    const size_t laid = generator->chunkComputers.size();
+    const glm::vec3 spawnPos = generator->spawnPos;
+    const int objects = scene.world.liveObjectCount();
+
+    generator->SpawnChunk(1, true, true, false);
+    generator->SpawnChunk(7, true, true, false);
+    scene.world.RunFrames(2 * kFramesPerSecond);
+
+    EXPECT_TRUE(scene.log->Contains("chunk template Bare has no spline path"));
+    EXPECT_TRUE(scene.log->Contains("no chunk template 7"));
+    EXPECT_EQ(generator->chunkComputers.size(), laid) << "and nothing old is removed for them";
+    EXPECT_EQ(generator->spawnPos, spawnPos);
+    EXPECT_EQ(scene.world.liveObjectCount(), objects);
+}
+
+} // namespace
+} // namespace lr

@@ -1,0 +1,43 @@
+#include "road/SpawnedCar.h"
+
+#include "RoadScene.h"
+
+#include <gtest/gtest.h>
+
+namespace lr {
+namespace {
+
+TEST(SpawnedCarTest, AnOncomingCarTurnsRoundWhenItReachesTheStartOfItsPath) {
+    RoadScene scene;
+    GameObject* car = scene.MakeCarTemplate(SplineFollower::Direction::Forward, 40.0f);
+    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 30, 30, car)});
+    scene.world.Advance(3.0); // long enough for every car to reach an end of its path
+    int oncoming = 0;
+    for (const Ref<SplinePath>& path : generator->chunkComputers) {
+        for (SpawnedCar* spawned : RoadScene::CarsOf(path)) {
+            auto* follower = spawned->gameObject().GetComponent<SplineFollower>();
+            const bool backward = follower->direction == SplineFollower::Direction::Backward;
+            oncoming += backward;
+            EXPECT_DOUBLE_EQ(follower->percent(), backward ? 0.0 : 1.0);
+            EXPECT_EQ(follower->rotationOffset, backward ? glm::vec3(180, 180, 0) : glm::vec3(0.0f));
+        }
+    }
+    EXPECT_GT(oncoming, 0);
+}
+
+TEST(SpawnedCarTest, SetHorizontalOffsetMovesTheModelToTheRootsXPlusTheOffset) {
+    World world;
+    GameObject* root = world.CreateObject("Car");
+    root->transform().SetPosition({4.0f, 1.0f, 9.0f});
+    GameObject* model = world.CreateObject("Model", &root->transform());
+    model->transform().SetPosition({1.0f, 2.0f, 3.0f});
+    auto* car = root->AddComponent<SpawnedCar>();
+    car->GameModel = model;
+
+    car->SetHorizontalOffset(-2.0f);
+    EXPECT_EQ(car->currentOffset, -2.0f);
+    EXPECT_EQ(model->transform().position(), glm::vec3(2.0f, 2.0f, 3.0f));
+}
+
+} // namespace
+} // namespace lr
