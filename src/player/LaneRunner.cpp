@@ -1,0 +1,292 @@
+#include "player/LaneRunner.h"
+
+#include "level/GameController.h"
+#include "level/UIManager.h"
+#include "platform/core/World.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/spline/SplinePath.h"
+#include "road/ChunkGenerator.h"
+#include "settings/VibrationManager.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace lr {
+
+Ref<LaneRunner> LaneRunner::_instance;
+
+LaneRunner* LaneRunner::Instance(World& world) {
+    LaneRunner* cached = _instance.get();
+    if (cached && &cached->world() == &world)
+        return cached;
+    LaneRunner* found = world.FindFirst<LaneRunner>();
+    _instance = found;
+    return found;
+}
+
+float LaneRunner::ZPosition() const {
+    return transform().position().z;
+}
+
+void LaneRunner::OnCreate() {
+    // The posture's rest and lean poses would be taken here too; the posture is not built yet.
+    if (Camera* camera = MainCamera.get())
+        _minFieldOfView = camera->fieldOfView;
+}
+
+void LaneRunner::OnSceneStart() {
+    auto* generator = world().Singleton<ChunkGenerator>();
+    if (!follower) {
+        world().log().Write("LaneRunner on " + gameObject().name() + ": no spline follower to ride with");
+        return;
+    }
+    if (generator && !generator->chunkComputers.empty()) {
+        follower->spline = generator->chunkComputers[0];
+    } else {
+        world().log().Write("LaneRunner on " + gameObject().name() + ": the chunk generator has no road path yet");
+    }
+    follower->onEndReached.Subscribe(*this, [this] { MoveToNextSpline(); });
+}
+
+void LaneRunner::OnFrame() {
+    auto* controller = world().Singleton<GameController>();
+    if (!controller || !controller->isGameStarted || isStunned) {
+        FrozenStep();
+    } else {
+        ActiveStep();
+    }
+}
+
+void LaneRunner::FrozenStep() {
+    // No input is read here: the speed, the sideways position and the effects stay as they are.
+    _currentTurn = Turn::Forward;
+    _leanAmount = 0.0f;
+    // Every frozen frame leaves the rider immune; only an immunity period's end or an enemy's death clears it.
+    tempImmortal = true;
+}
+
+void LaneRunner::ActiveStep() {
+    const Input& input = world().input();
+    const float now = static_cast<float>(world().clock().time());
+
+    const bool mouseHeld = input.IsHeld(0) || input.IsHeld(1);
+    const bool held = mouseHeld || input.touchCount() > 0;
+    _isScreenTouched = held;
+    if (held != _lastIsScreenTouched) {
+        _lastIsScreenTouched = held;
+        _lastTouchChangeTime = now;
+    }
+
+    if (follower)
+        follower->followSpeed = held ? MaxSpeed : MinSpeed;
+    if (ImmortalSphere)
+        ImmortalSphere->SetActive(!held);
+
+    if (Animator* animator = anim.get()) {
+        if (mouseHeld) {
+            // With a mouse the triggers are set and cleared again in the same frame.
+            if (input.WentDown(0) || input.WentDown(1))
+                animator->SetTrigger("off");
+            if (input.WentUp(0) || input.WentUp(1))
+                animator->SetTrigger("on");
+            animator->ResetTrigger("on");
+            animator->ResetTrigger("off");
+        }
+        if (input.touchCount() > 0) {
+            const Touch& first = input.touches().front();
+            if (first.phase == TouchPhase::Began)
+                animator->SetTrigger("off");
+            if (first.phase == TouchPhase::Ended)
+                animator->SetTrigger("on");
+        }
+    }
+
+    if (lightningParticles)
+        lightningParticles->SetActive(held);
+
+    // Read twice on purpose: the second read only differs for a press anchored at pixel column 0.
+    const float turnOffset = GetDeltaX();
+    const float moveOffset = GetDeltaX();
+
+    // Per frame, not scaled by the frame time.
+    glm::vec3 position = transform().position() + glm::vec3(1.0f, 0.0f, 0.0f) * moveOffset * HorizontalSpeed;
+    if (position.x < LeftEdgeBorder) {
+        position.x = LeftEdgeBorder;
+    } else if (position.x > RightEdgeBorder) {
+        position.x = RightEdgeBorder;
+    }
+    transform().SetPosition(position);
+
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    const Turn turn = turnOffset > kTiny ? Turn::Right : (turnOffset < -kTiny ? Turn::Left : Turn::Forward);
+    _currentTurn = turn;
+    if (turn != _lastTurn) {
+        _lastTurn = turn;
+        _lastTurnTime = now;
+    }
+
+    const float lean = std::abs(turnOffset) * AnimationCoef / 100.0f;
+    _leanAmount = lean < 0.0f ? 0.0f : (lean > 1.0f ? 1.0f : lean);
+}
+
+float LaneRunner::GetDeltaX() {
+    const Input& input = world().input();
+    // An anchor x of 0 counts as no anchor.
+    if (input.IsHeld(0) || input.IsHeld(1)) {
+        if (_lastMousePosition.x != 0.0f)
+            return input.pointer().x - _lastMousePosition.x;
+        _lastMousePosition = input.pointer();
+    } else {
+        _lastMousePosition = glm::vec2(0.0f);
+    }
+    if (input.touchCount() > 0) {
+        const glm::vec2 first = input.touches().front().position;
+        if (_lastTouchPosition.x != 0.0f)
+            return first.x - _lastTouchPosition.x;
+        _lastTouchPosition = first;
+    } else {
+        _lastTouchPosition = glm::vec2(0.0f);
+    }
+    return 0.0f;
+}
+
+void LaneRunner::MoveToNextSpline() {
+    world().log().Write("Go To next Spline");
+    StartRoutine(SetFollowerToNewSpline());
+
+    auto* generator = world().Singleton<ChunkGenerator>();
+    if (!generator || !follower) {
+        world().log().Write("LaneRunner on " + gameObject().name() + ": no chunk generator or follower to hand over");
+        return;
+    }
+    if (generator->chunkComputers.size() >= 2) {
+        follower->spline = generator->chunkComputers[1];
+    } else {
+        world().log().Write("LaneRunner on " + gameObject().name() + ": no next road path (" +
+                            std::to_string(generator->chunkComputers.size()) + " laid)");
+    }
+    if (generator->chunks.empty()) {
+        world().log().Write("LaneRunner on " + gameObject().name() + ": the chunk generator has no chunk templates");
+        return;
+    }
+    generator->SpawnChunk(world().random().Range(0, static_cast<int>(generator->chunks.size())), true, true, false);
+}
+
+Routine LaneRunner::SetFollowerToNewSpline() {
+    co_await Wait::EndOfFrame();
+    if (follower)
+        follower->SetPercent(0.0, false, false);
+}
+
+void LaneRunner::PlayOneShot(const AudioClipPtr& clip) {
+    AudioSource* source = src.get();
+    if (!source)
+        return;
+    source->pitch = world().random().Range(0.9f, 1.1f);
+    source->PlayOneShot(clip);
+}
+
+LaneRunner& LaneRunner::ControlledRider() {
+    auto* controller = world().Singleton<GameController>();
+    if (controller && controller->laneRunner)
+        return *controller->laneRunner;
+    return *this;
+}
+
+void LaneRunner::SetMeshRenderersEnabled(GameObject& root, bool enabled) {
+    // The child search skips inactive objects.
+    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>())
+        renderer->SetEnabled(enabled);
+}
+
+void LaneRunner::Damage() {
+    // Whether a contact hurts is the caller's decision; the rider takes every hit it is given.
+    PlayOneShot(damage);
+    if (auto* vibration = world().Singleton<VibrationManager>())
+        vibration->VibratePeek();
+    if (auto* controller = world().Singleton<GameController>())
+        controller->GetDamage();
+    StartRoutine(TempImmortal());
+}
+
+Routine LaneRunner::TempImmortal() {
+    // Periods overlap freely: the first to end clears the flag.
+    tempImmortal = true;
+    co_await Wait::GameSeconds(kTempImmortalSeconds);
+    tempImmortal = false;
+}
+
+void LaneRunner::Die() {
+    if (auto* vibration = world().Singleton<VibrationManager>())
+        vibration->VibrateLong();
+    // The frame step stops, so the held state keeps its last value.
+    ControlledRider().SetEnabled(false);
+    if (follower)
+        follower->followSpeed = 0.0f;
+    SetMeshRenderersEnabled(gameObject(), false);
+    if (characterObject)
+        characterObject->SetActive(false);
+    if (auto* sprite = gameObject().GetComponentInChildren<SpriteRenderer>())
+        sprite->SetEnabled(false);
+    if (lightningParticles)
+        lightningParticles->SetActive(false);
+    StartRoutine(DelayOnDeath());
+    tempImmortal = true;
+}
+
+Routine LaneRunner::DelayOnDeath() {
+    if (GameObject* explosion = Explosion.get()) {
+        glm::vec3 centre = transform().position();
+        if (auto* capsule = gameObject().GetComponentInChildren<CapsuleCollider>(true)) {
+            centre = capsule->bounds().center;
+        }
+        // The copy's own lifetime belongs to the template.
+        GameObject* copy = world().Instantiate(*explosion);
+        copy->transform().SetPosition(centre);
+    }
+    co_await Wait::GameSeconds(kGameOverDelaySeconds);
+    if (auto* screens = world().Singleton<UIManager>())
+        screens->GameOverScreen();
+}
+
+void LaneRunner::Revive() {
+    SetMeshRenderersEnabled(gameObject(), true);
+    PlayOneShot(revive);
+    // After the first revive the effect is gone and later revives do without it.
+    if (GameObject* particle = ReviveParticle.get()) {
+        particle->SetActive(true);
+        world().Destroy(particle, kReviveParticleSeconds);
+    }
+    if (GameObject* body = characterObject.get()) {
+        body->SetActive(true);
+        // Death disabled the body's meshes along with the rest; the search above skipped them while the body
+        // was hidden, so bring them back now that it shows.
+        SetMeshRenderersEnabled(*body, true);
+    }
+    if (auto* sprite = gameObject().GetComponentInChildren<SpriteRenderer>())
+        sprite->SetEnabled(true);
+    if (ImmortalSphereRenderer)
+        ImmortalSphereRenderer->transform().SetLocalScale(glm::vec3(kReviveSphereScale));
+    if (auto* screens = world().Singleton<UIManager>()) {
+        if (screens->gameOverUI)
+            screens->gameOverUI->SetActive(false);
+        if (screens->ingameUI)
+            screens->ingameUI->SetActive(true);
+    }
+    ControlledRider().SetEnabled(true);
+    auto* controller = world().Singleton<GameController>();
+    if (follower && controller)
+        follower->followSpeed = controller->defaultPlayerSplineSpeed;
+    if (anim)
+        anim->SetTrigger("on");
+    StartRoutine(TempImmortal());
+}
+
+} // namespace lr
