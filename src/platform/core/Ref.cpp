@@ -1,5 +1,7 @@
 #include "platform/core/Ref.h"
 
+#include <algorithm>
+
 namespace lr {
 
 namespace {
@@ -12,6 +14,10 @@ CloneScope::~CloneScope() { currentScope = _outer; }
 
 void CloneScope::Note(RefBase* ref) {
     if (currentScope) currentScope->_refs.push_back(ref);
+}
+
+void CloneScope::Forget(RefBase* ref) {
+    for (CloneScope* scope = currentScope; scope; scope = scope->_outer) std::erase(scope->_refs, ref);
 }
 
 } // namespace lr

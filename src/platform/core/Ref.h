@@ -10,8 +10,10 @@ namespace lr {
 
 class RefBase;
 
-// While a template is being copied, every handle that gets copy-constructed is noted here, so that the copying
-// call can point the handles that refer inside the copied hierarchy at the copies. Only the runtime opens a scope.
+// While a template is being copied, every handle that gets copied (constructed or assigned) is noted here, so that
+// the copying call can point the handles that refer inside the copied hierarchy at the copies. A noted handle that
+// dies during the copy (a temporary in a hand-written copy constructor, a list that grew) is forgotten again.
+// Only the runtime opens a scope.
 class CloneScope {
 public:
     CloneScope();
@@ -20,6 +22,7 @@ public:
     CloneScope& operator=(const CloneScope&) = delete;
 
     static void Note(RefBase* ref);
+    static void Forget(RefBase* ref);
     const std::vector<RefBase*>& refs() const { return _refs; }
 
 private:
@@ -37,9 +40,10 @@ public:
     RefBase(const RefBase& other) : _target(other._target) { CloneScope::Note(this); }
     RefBase& operator=(const RefBase& other) {
         _target = other._target;
+        CloneScope::Note(this);
         return *this;
     }
-    ~RefBase() = default;
+    ~RefBase() { CloneScope::Forget(this); }
 
     Object* object() const { return _target.lock().get(); }
     bool alive() const { return !_target.expired(); }

@@ -150,19 +150,21 @@ glm::quat Transform::EulerToQuat(glm::vec3 degrees) {
 
 glm::vec3 Transform::QuatToEuler(glm::quat rotation) {
     // For R = Ry * Rx * Rz: m[2][1] = -sin(x) (column 2, row 1), in GLM's column-major indexing.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.99999f) {
+    // Worked in double, and x from atan2 rather than asin, so that pitches within a hair of straight up or down
+    // still read back as the same rotation.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+    double cx = std::hypot(m[0][1], m[1][1]); // cos(x) >= 0
+    double x = std::atan2(-m[2][1], cx);
+    double y, z;
+    if (cx > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: fold z into y.
+        // Straight up or down (gimbal lock): only y - z or y + z is defined; fold it all into y.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    glm::vec3 degrees = glm::degrees(glm::vec3(x, y, z));
+    glm::vec3 degrees = glm::vec3(glm::degrees(glm::dvec3(x, y, z)));
     for (int i = 0; i < 3; ++i) {
         if (degrees[i] < 0.0f) degrees[i] += 360.0f;
         if (degrees[i] >= 360.0f) degrees[i] -= 360.0f;

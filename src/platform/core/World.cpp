@@ -287,8 +287,10 @@ void World::DestroyNow(GameObject& root) {
     CollectTree(root, tree);
     for (GameObject* object : tree) object->_destroyed = true;
     for (GameObject* object : tree) {
-        for (const auto& component : object->_components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        // By index: a teardown step may add components to its own object.
+        for (size_t i = 0; i < object->_components.size(); ++i) {
+            Component* component = object->_components[i].get();
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
                 if (behaviour->_live) {
                     behaviour->_live = false;
                     Call(*behaviour, "OnDisable", [&] { behaviour->OnDisable(); });
@@ -297,6 +299,12 @@ void World::DestroyNow(GameObject& root) {
                 if (behaviour->_created) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
             }
             component->_destroyed = true;
+        }
+    }
+    // Teardown steps may have started routines on behaviours of the tree; they end with their owners.
+    for (GameObject* object : tree) {
+        for (const auto& component : object->_components) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _routines.StopAll(*behaviour);
         }
     }
     if (Transform* parent = root.transform().parent()) {
@@ -315,6 +323,7 @@ void World::DestroyNow(Component& component) {
         }
         _routines.StopAll(*behaviour);
         if (behaviour->_created) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        _routines.StopAll(*behaviour); // any it started in its own teardown steps
     }
     component._destroyed = true;
     _purgeNeeded = true;
@@ -352,6 +361,13 @@ void World::Purge() {
     std::vector<std::shared_ptr<GameObject>> deadObjects;
     for (auto* list : {&_objects, &_templates}) {
         for (const auto& object : *list) {
+            // A teardown step may have moved a dying object under a live one, or a live one under a dying one;
+            // no live transform may keep pointing at a freed one.
+            Transform& transform = object->transform();
+            if (transform._parent && transform._parent->gameObject()._destroyed != object->_destroyed) {
+                std::erase(transform._parent->_children, &transform);
+                transform._parent = nullptr;
+            }
             if (object->_destroyed) continue;
             auto& components = object->_components;
             for (auto& component : components) {
