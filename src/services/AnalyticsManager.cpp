@@ -1,0 +1,78 @@
+#include "services/AnalyticsManager.h"
+
+#include "level/GameController.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "services/AFInAppEvents.h"
+#include "services/FBInAppEvents.h"
+
+#include <charconv>
+
+namespace lr::Analytics {
+
+Ref<AnalyticsManager> AnalyticsManager::_instance;
+
+AnalyticsManager* AnalyticsManager::Instance() {
+    return _instance.get();
+}
+
+void AnalyticsManager::OnSceneStart() {
+    if (!_instance) {
+        _instance = this;
+    } else if (_instance.get() != this) {
+        world().Destroy(&gameObject()); // at the end of the frame: the steps below still run for this copy
+    }
+    InitializeManager();
+    world().KeepAcrossScenes(gameObject());
+}
+
+void AnalyticsManager::InitializeManager() {
+    appsFlyerService = gameObject().GetComponent<AppsFlyerService>();
+    facebookService = gameObject().GetComponent<FacebookService>();
+    appsFlyerService->SetConfig(AF_devKey, AF_IOSAppID, AF_AndroidAppID);
+    appsFlyerService->InitSdk();
+    facebookService->InitSdk();
+}
+
+std::optional<int> AnalyticsManager::LevelNumber() {
+    GameController* controller = world().Singleton<GameController>();
+    if (!controller || !controller->levelCycleIDText) {
+        world().log().Write("Analytics: no level label to read the level number from");
+        return std::nullopt;
+    }
+    const std::string& text = controller->levelCycleIDText->text;
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        world().log().Write("Analytics: the level label \"" + text + "\" is not a level number");
+        return std::nullopt;
+    }
+    return number;
+}
+
+void AnalyticsManager::SendLevelEvent(const std::string& suffix) {
+    // The label is read again for each service, just before each send.
+    if (std::optional<int> level = LevelNumber()) {
+        appsFlyerService->SendEvent("af_level_" + std::to_string(*level) + suffix, {});
+    }
+    if (std::optional<int> level = LevelNumber()) {
+        facebookService->SendEvent("fb_level_" + std::to_string(*level) + suffix, {});
+    }
+}
+
+void AnalyticsManager::SendAdCoinsViewed() {
+    appsFlyerService->SendEvent(AFInAppEvents::AD_COINS_VIEWED, {});
+    facebookService->SendEvent(FBInAppEvents::AdCoinsViewed, {});
+}
+
+void AnalyticsManager::SendAdReviveViewed() {
+    appsFlyerService->SendEvent(AFInAppEvents::AD_REVIVE_VIEWED, {});
+    facebookService->SendEvent(FBInAppEvents::AdReviveViewed, {});
+}
+
+void AnalyticsManager::SendShopButtonClicked() {
+    appsFlyerService->SendEvent(AFInAppEvents::SHOP_BUTTON_CLICKED, {});
+    facebookService->SendEvent(FBInAppEvents::ShopButtonClicked, {});
+}
+
+} // namespace lr::Analytics

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "services/AppsFlyerService.h"
+#include "services/FacebookService.h"
+
+#include <optional>
+#include <string>
+
+namespace lr::Analytics {
+
+// The game's one analytics front. It lives on an object that outlives scene changes and sends every event to both
+// services, the attribution service first.
+class AnalyticsManager : public Behaviour {
+public:
+    // The registered front, or null before one has started (sends are then skipped by the callers).
+    static AnalyticsManager* Instance();
+
+    std::string AF_devKey; // a secret: set from the settings, never logged
+    std::string AF_IOSAppID;
+    std::string AF_AndroidAppID;
+    Ref<AppsFlyerService> appsFlyerService;
+    Ref<FacebookService> facebookService;
+
+    void SendLevelStart() { SendLevelEvent("_start"); }
+    void SendLevelFinish() { SendLevelEvent("_finish"); }
+    void SendLevelRestart() { SendLevelEvent("_restart"); }
+    void SendAdCoinsViewed();
+    void SendAdReviveViewed();
+    void SendShopButtonClicked();
+    void SendMediaClicked() {}
+
+protected:
+    void OnSceneStart() override;
+
+private:
+    void InitializeManager();
+    void SendLevelEvent(const std::string& suffix);
+    // The level number shown by the level run controller's label, or nothing (logged) when it is not a number.
+    std::optional<int> LevelNumber();
+
+    static Ref<AnalyticsManager> _instance;
+};
+
+} // namespace lr::Analytics

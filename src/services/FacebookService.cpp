@@ -1,0 +1,45 @@
+#include "services/FacebookService.h"
+
+#include "platform/core/World.h"
+#include "platform/sdk/AppEventsSdk.h"
+
+namespace lr::Analytics {
+
+void FacebookService::InitSdk() {
+    AppEventsSdk& sdk = world().System<AppEventsSdk>();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
+        return;
+    }
+    // The SDK outlives this object; its callbacks reach the service only while it exists.
+    Ref<FacebookService> self(this);
+    sdk.Init(
+        [self] {
+            if (FacebookService* service = self.get())
+                service->InitCallback();
+        },
+        [self](bool isGameShown) {
+            if (FacebookService* service = self.get())
+                service->OnHideShowGame(isGameShown);
+        });
+}
+
+void FacebookService::InitCallback() {
+    AppEventsSdk& sdk = world().System<AppEventsSdk>();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
+    } else {
+        world().log().Write("Failed to Initialize the Facebook SDK");
+    }
+}
+
+void FacebookService::OnHideShowGame(bool isGameShown) {
+    world().clock().SetTimeScale(isGameShown ? 1.0f : 0.0f);
+}
+
+void FacebookService::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& eventValues) {
+    world().log().Write("Event name: " + eventName);
+    world().System<AppEventsSdk>().LogAppEvent(eventName, 0.0f, eventValues);
+}
+
+} // namespace lr::Analytics
