@@ -402,7 +402,7 @@ void World::LoadScene(std::string_view name) {
         _log.Write("Scene " + std::string(name) + " cannot be loaded: no scene of that name");
         return;
     }
-    _pendingLoad = PendingLoad{std::string(name), _clock.frame(), nullptr};
+    _pendingLoads.push_back(PendingLoad{std::string(name), RequestFrame(), nullptr});
 }
 
 std::shared_ptr<const SceneLoad> World::LoadSceneAsync(std::string_view name) {
@@ -411,7 +411,7 @@ std::shared_ptr<const SceneLoad> World::LoadSceneAsync(std::string_view name) {
         return nullptr;
     }
     auto operation = std::make_shared<SceneLoad>(std::string(name));
-    _pendingLoad = PendingLoad{std::string(name), _clock.frame() + 1, operation};
+    _pendingLoads.push_back(PendingLoad{std::string(name), RequestFrame() + 1, operation});
     return operation;
 }
 
@@ -464,7 +464,7 @@ void World::ApplyInput() {
         _input.Apply(InputEvent::Down(centre->x, centre->y));
         _input.Apply(InputEvent::Up());
     }
-    for (const auto& system : _systems) system->AfterInput();
+    for (FrameSystem* system : SystemsNow()) system->AfterInput();
 }
 
 void World::RunPhysics() {
@@ -477,12 +477,13 @@ void World::RunPhysics() {
             _physicsAccumulator = 0.0;
             break;
         }
-        for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(step);
+        for (FrameSystem* system : SystemsNow()) system->FixedStep(step);
     }
 }
 
 void World::Frame() {
     _clock.Tick();
+    _inFrame = true;
     ApplyInput();                                                    // 1
     RunStarts();                                                     // 2
     RunPhysics();                                                    // 3
@@ -493,7 +494,7 @@ void World::Frame() {
         }
     }
     _routines.ResumeDue();                                           // 5
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Animate(_clock.deltaTime()); // 6
+    for (FrameSystem* system : SystemsNow()) system->Animate(_clock.deltaTime()); // 6
     for (size_t i = 0; i < _behaviours.size(); ++i) {               // 7
         Behaviour* behaviour = _behaviours[i];
         if (behaviour->_live && behaviour->_started && !behaviour->_destroyed) {
@@ -503,13 +504,22 @@ void World::Frame() {
     if (_drawHook) _drawHook();                                      // 8
     _routines.ResumeEndOfFrame();                                    // 9
     CarryOutDestroys();                                              // 10
-    if (_pendingLoad && _clock.frame() >= _pendingLoad->dueFrame) {
-        PendingLoad load = std::move(*_pendingLoad);
-        _pendingLoad.reset();
+    // Every request is carried out once due, in the order made; a later one replaces the scene an earlier one
+    // built.
+    while (true) {
+        auto due = std::find_if(_pendingLoads.begin(), _pendingLoads.end(),
+                                [&](const PendingLoad& load) { return load.dueFrame <= _clock.frame(); });
+        if (due == _pendingLoads.end()) break;
+        PendingLoad load = std::move(*due);
+        _pendingLoads.erase(due);
         Replace(load.name);
         if (load.operation) load.operation->_done = true;
     }
+    _inFrame = false;
 }
+
+// The frame a request made now belongs to: the running frame, or between frames the next one.
+int64_t World::RequestFrame() const { return _inFrame ? _clock.frame() : _clock.frame() + 1; }
 
 void World::RunFrames(int count) {
     for (int i = 0; i < count; ++i) Frame();
@@ -517,6 +527,14 @@ void World::RunFrames(int count) {
 
 void World::Advance(double realSeconds) {
     RunFrames(static_cast<int>(std::llround(realSeconds / GameClock::kFrameSeconds)));
+}
+
+// A copy of the list, so that a system made during a phase neither shifts the loop nor runs twice.
+std::vector<FrameSystem*> World::SystemsNow() const {
+    std::vector<FrameSystem*> systems;
+    systems.reserve(_systems.size());
+    for (const auto& system : _systems) systems.push_back(system.get());
+    return systems;
 }
 
 void World::AddSystem(std::unique_ptr<FrameSystem> system) {

@@ -216,6 +216,8 @@ private:
     void Purge();
     void Replace(const std::string& name);
     void AddSystem(std::unique_ptr<FrameSystem> system);
+    std::vector<FrameSystem*> SystemsNow() const;
+    int64_t RequestFrame() const;
 
     template <class Step>
     void Call(Behaviour& behaviour, const char* step, Step&& run);
@@ -233,10 +235,11 @@ private:
     std::vector<Behaviour*> _behaviours;                 // live behaviours, creation order
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<PendingDestroy> _destroyQueue;
-    std::optional<PendingLoad> _pendingLoad;
+    std::vector<PendingLoad> _pendingLoads; // in the order asked for
     std::unordered_map<std::type_index, RefBase> _singletons;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
 
+    bool _inFrame = false;
     int _building = 0;                // >0 while a scene builder runs
     std::vector<GameObject*> _built;  // objects a running builder made, activated when it returns
     bool _purgeNeeded = false;

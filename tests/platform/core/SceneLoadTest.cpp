@@ -120,6 +120,19 @@ TEST_F(SceneLoadTest, AnAsynchronousLoadCompletesOnALaterFrame) {
     EXPECT_EQ(world.FindObject("Menu"), nullptr);
 }
 
+TEST_F(SceneLoadTest, EveryRequestedLoadIsCarriedOutInOrderAndAnAsynchronousOneAlwaysCompletes) {
+    // An asynchronous load, then a load at the end of the same frame: the second comes first, the first still
+    // completes a frame later instead of waiting forever.
+    std::shared_ptr<const SceneLoad> load = world.LoadSceneAsync("Level");
+    world.LoadScene("Menu");
+    world.Frame();
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(world.activeSceneName(), "Menu");
+    world.Frame();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(world.activeSceneName(), "Level");
+}
+
 TEST_F(SceneLoadTest, OnlyRegisteredScenesCanBeLoadedAndOthersAreLogged) {
     struct Case {
         const char* name;
