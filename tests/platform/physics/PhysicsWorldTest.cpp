@@ -1,0 +1,276 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsLog.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace lr {
+namespace {
+
+using physicstest::PhysicsEvent;
+using physicstest::PhysicsLog;
+
+GameObject* Place(World& world, const std::string& name, glm::vec3 position, Transform* parent = nullptr) {
+    GameObject* object = world.CreateObject(name, parent);
+    object->transform().SetPosition(position);
+    return object;
+}
+
+// One physics step per frame, so step numbers are frame numbers.
+void OneStepPerFrame(World& world) {
+    world.clock().SetFixedDeltaTime(static_cast<float>(GameClock::kFrameSeconds));
+}
+
+TEST(PhysicsWorldTest, KinematicBoxAndCapsuleMovedThroughEachOtherTouchOnceOnEachSide) {
+    World world(1);
+    OneStepPerFrame(world);
+    GameObject* box = Place(world, "Box", {-3, 0, 0});
+    auto* boxCollider = box->AddComponent<BoxCollider>(glm::vec3(1.0f));
+    box->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* boxLog = box->AddComponent<PhysicsLog>();
+    GameObject* capsule = Place(world, "Capsule", {3, 0, 0});
+    capsule->AddComponent<CapsuleCollider>(0.5f, 2.0f);
+    auto* capsuleBody = capsule->AddComponent<Rigidbody>();
+    capsuleBody->isKinematic = true;
+    auto* capsuleLog = capsule->AddComponent<PhysicsLog>();
+
+    // Carried by transform like followers, 0.15 a frame each: their gap closes below 1 at step 17, and they are
+    // apart again from step 24.
+    for (int i = 0; i < 30; ++i) {
+        box->transform().Translate({0.15f, 0, 0}, Space::World);
+        capsule->transform().Translate({-0.15f, 0, 0}, Space::World);
+        world.Frame();
+    }
+
+    ASSERT_EQ(boxLog->Count("contact"), 1);
+    ASSERT_EQ(capsuleLog->Count("contact"), 1);
+    const PhysicsEvent& seenByBox = *boxLog->First("contact");
+    const PhysicsEvent& seenByCapsule = *capsuleLog->First("contact");
+    EXPECT_EQ(seenByBox.other, "Capsule");
+    EXPECT_EQ(seenByCapsule.other, "Box");
+    EXPECT_EQ(seenByBox.step, 17);
+    EXPECT_EQ(seenByCapsule.step, 17);
+    EXPECT_EQ(seenByBox.contact.otherBody, capsuleBody);
+    EXPECT_EQ(seenByCapsule.contact.otherCollider, boxCollider);
+    ASSERT_FALSE(seenByBox.contact.points.empty());
+    // Each side's normal pushes it away from the other; the points lie between the two.
+    EXPECT_LT(seenByBox.contact.points[0].normal.x, -0.9f);
+    EXPECT_GT(seenByCapsule.contact.points[0].normal.x, 0.9f);
+    EXPECT_NEAR(seenByBox.contact.points[0].point.x, 0.0f, 0.3f);
+    EXPECT_LT(seenByBox.contact.points[0].separation, 0.0f);
+    // Moving at 9 units/s toward each other.
+    EXPECT_NEAR(seenByBox.contact.relativeVelocity.x, -18.0f, 0.1f);
+}
+
+struct TriggerCase {
+    const char* name;
+    bool withBody;     // the mover carries a kinematic rigid body
+    bool childOfMoved; // the mover's collider sits on a child of the moved object
+    bool triggerMoves; // the trigger is moved instead, and the other collider stands still
+};
+
+class TriggerCrossing : public ::testing::TestWithParam<TriggerCase> {};
+
+TEST_P(TriggerCrossing, EntersAndExitsOnceAtTheRightSteps) {
+    const TriggerCase& c = GetParam();
+    World world(1);
+    OneStepPerFrame(world);
+    GameObject* zone = Place(world, "Zone", {0, 0, 0});
+    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    GameObject* root = Place(world, "Rider", {-5.05f, 0, 0});
+    GameObject* holder = c.childOfMoved ? Place(world, "Body", {-5.05f, 0, 0}, &root->transform()) : root;
+    holder->AddComponent<SphereCollider>(0.5f);
+    if (c.withBody)
+        root->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* riderLog = holder->AddComponent<PhysicsLog>();
+    const std::string riderName = holder->name();
+
+    // The sphere's centre crosses x = -1.5 (first overlap) at step 12 and x = 1.5 (last) at step 22.
+    for (int step = 1; step <= 30; ++step) {
+        if (c.triggerMoves) {
+            zone->transform().SetPosition({5.05f - 0.3f * step, 0, 0});
+            root->transform().SetPosition({0, 0, 0});
+        } else {
+            root->transform().SetPosition({-5.05f + 0.3f * step, 0, 0});
+        }
+        world.Frame();
+    }
+
+    ASSERT_EQ(zoneLog->Count("enter"), 1);
+    ASSERT_EQ(zoneLog->Count("exit"), 1);
+    EXPECT_EQ(zoneLog->First("enter")->step, 12);
+    EXPECT_EQ(zoneLog->First("exit")->step, 22);
+    EXPECT_EQ(zoneLog->First("enter")->other, riderName);
+    ASSERT_EQ(riderLog->Count("enter"), 1);
+    ASSERT_EQ(riderLog->Count("exit"), 1);
+    EXPECT_EQ(riderLog->First("enter")->step, 12);
+    EXPECT_EQ(riderLog->First("exit")->step, 22);
+    EXPECT_EQ(riderLog->First("exit")->other, "Zone");
+    EXPECT_EQ(zoneLog->Count("contact") + riderLog->Count("contact"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
+                         ::testing::Values(TriggerCase{"PlainCollider", false, false, false},
+                                           TriggerCase{"KinematicBody", true, false, false},
+                                           TriggerCase{"ChildOfKinematicBody", true, true, false},
+                                           TriggerCase{"ChildOfPlainObject", false, true, false},
+                                           TriggerCase{"TriggerMoves", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Leave { DisableCollider, DeactivateObject, DestroyObject };
+
+class LeavingATrigger : public ::testing::TestWithParam<Leave> {};
+
+TEST_P(LeavingATrigger, SendsOneExitAndNothingMore) {
+    World world(1);
+    OneStepPerFrame(world);
+    GameObject* zone = Place(world, "Zone", {0, 0, 0});
+    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    GameObject* coin = Place(world, "Coin", {0.2f, 0, 0});
+    auto* coinCollider = coin->AddComponent<SphereCollider>(0.5f);
+    auto* coinLog = coin->AddComponent<PhysicsLog>();
+    world.RunFrames(2);
+    ASSERT_EQ(zoneLog->Count("enter"), 1);
+
+    switch (GetParam()) {
+    case Leave::DisableCollider:
+        coinCollider->SetEnabled(false);
+        break;
+    case Leave::DeactivateObject:
+        coin->SetActive(false);
+        break;
+    case Leave::DestroyObject:
+        world.Destroy(coin);
+        break;
+    }
+    world.RunFrames(1);
+    // Disabled or switched off: told at the next step. Destroyed: told as it goes, at the end of that frame.
+    EXPECT_EQ(zoneLog->Count("exit"), 1);
+    EXPECT_EQ(zoneLog->events.back().step, 3);
+    world.RunFrames(5);
+    EXPECT_EQ(zoneLog->Count("exit"), 1);
+    EXPECT_EQ(zoneLog->Count("enter"), 1);
+
+    if (GetParam() == Leave::DisableCollider) {
+        // Its own object is still active, so it hears of it too; switched back on inside, it enters again.
+        EXPECT_EQ(coinLog->Count("exit"), 1);
+        coinCollider->SetEnabled(true);
+        world.RunFrames(1);
+        EXPECT_EQ(zoneLog->Count("enter"), 2);
+        EXPECT_EQ(coinLog->Count("enter"), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingATrigger,
+                         ::testing::Values(Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject));
+
+// A zone that switches its own collider off on the first entry, as a pickup does.
+class OneShotZone : public PhysicsLog {
+protected:
+    void OnTriggerEnter(Collider& other) override {
+        PhysicsLog::OnTriggerEnter(other);
+        gameObject().GetComponent<Collider>()->SetEnabled(false);
+    }
+};
+
+TEST(PhysicsWorldTest, AColliderSwitchedOffByACallbackGetsNoFurtherEventsThatStep) {
+    World world(1);
+    OneStepPerFrame(world);
+    GameObject* pickup = Place(world, "Heal", {0, 0, 0});
+    pickup->AddComponent<BoxCollider>(glm::vec3(1.0f))->isTrigger = true;
+    auto* pickupLog = pickup->AddComponent<OneShotZone>();
+    GameObject* rider = Place(world, "Rider", {0.3f, 0, 0});
+    rider->AddComponent<SphereCollider>(0.5f);
+    auto* riderLog = rider->AddComponent<PhysicsLog>();
+    GameObject* shield = Place(world, "Shield", {-0.3f, 0, 0});
+    shield->AddComponent<SphereCollider>(0.5f);
+    auto* shieldLog = shield->AddComponent<PhysicsLog>();
+
+    world.RunFrames(5);
+
+    // Both entered in the same step; only the first is delivered, and only that one gets its exit.
+    EXPECT_EQ(pickupLog->Count("enter"), 1);
+    EXPECT_EQ(pickupLog->Count("exit"), 1);
+    EXPECT_EQ(riderLog->Count("enter") + shieldLog->Count("enter"), 1);
+    EXPECT_EQ(riderLog->Count("exit") + shieldLog->Count("exit"), 1);
+}
+
+enum class Off { Collider, Object };
+
+class SwitchedOffCollider : public ::testing::TestWithParam<Off> {};
+
+TEST_P(SwitchedOffCollider, MakesNoContactsUntilSwitchedBackOn) {
+    World world(1);
+    OneStepPerFrame(world);
+    GameObject* car = Place(world, "Car", {0, 0, 0});
+    auto* carCollider = car->AddComponent<BoxCollider>(glm::vec3(1.0f));
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* rider = Place(world, "Rider", {-3, 0, 0});
+    rider->AddComponent<SphereCollider>(0.5f);
+    rider->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* riderLog = rider->AddComponent<PhysicsLog>();
+    auto setOn = [&](bool on) {
+        if (GetParam() == Off::Collider)
+            carCollider->SetEnabled(on);
+        if (GetParam() == Off::Object)
+            car->SetActive(on);
+    };
+
+    setOn(false);
+    for (int i = 0; i < 10; ++i) {
+        rider->transform().Translate({0.3f, 0, 0}, Space::World);
+        world.Frame();
+    }
+    EXPECT_EQ(riderLog->Count("contact"), 0); // the rider now sits inside the car
+    setOn(true);
+    world.RunFrames(3);
+    EXPECT_EQ(riderLog->Count("contact"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffCollider, ::testing::Values(Off::Collider, Off::Object));
+
+TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
+    World world(1);
+    GameObject* ball = Place(world, "Ball", {0, 10, 0});
+    ball->AddComponent<SphereCollider>(0.5f);
+    ball->AddComponent<Rigidbody>();
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+
+    world.clock().SetTimeScale(0.0f);
+    world.RunFrames(30);
+    EXPECT_EQ(physics.stepCount(), 0);
+    EXPECT_EQ(ball->transform().position().y, 10.0f);
+
+    world.clock().SetTimeScale(1.0f);
+    world.RunFrames(60); // one second: 50 steps of 0.02 s
+    EXPECT_EQ(physics.stepCount(), 50);
+    EXPECT_NEAR(ball->transform().position().y, 10.0f - 0.5f * 9.81f, 0.15f);
+}
+
+TEST(PhysicsWorldTest, RaycastFindsTheNearestSolidColliderAndSkipsTriggers) {
+    World world(1);
+    GameObject* floor = Place(world, "Floor", {0, -0.5f, 0});
+    auto* floorCollider = floor->AddComponent<BoxCollider>(glm::vec3(20, 1, 20));
+    Place(world, "Zone", {0, 2, 0})->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+    physics.FixedStep(0.02f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, &hit));
+    EXPECT_EQ(hit.collider, floorCollider);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, 1, 0}, 10.0f, &hit));
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 4.0f, &hit));
+}
+
+} // namespace
+} // namespace lr
