@@ -9,6 +9,7 @@
 #include "platform/core/StdoutSink.h"
 #include "platform/core/World.h"
 #include "platform/sdk/AnalyticsRecorder.h"
+#include "scenes/LevelData.h"
 #include "scenes/SceneCatalog.h"
 
 #include <fstream>
@@ -66,6 +67,14 @@ int GameRunner::Run() {
         }
     }
 
+    // The level data is checked whole before anything starts: a bad file names the file, the level and the field.
+    std::string levelError;
+    std::optional<LevelData> levels = LevelData::LoadGameFile(&levelError);
+    if (!levels) {
+        _err << "lanerider: " << levelError << "\n";
+        return 1;
+    }
+
     uint64_t seed = _options.seed.value_or(replay && replay->seed ? *replay->seed : 0);
     World world(seed);
     world.log().AddSink(std::make_shared<StdoutSink>());
@@ -111,7 +120,7 @@ int GameRunner::Run() {
         world.SetInputObserver([&](int64_t frame, const InputEvent& event) { recorder.Record(frame, event); });
     }
 
-    RegisterScenes(world.scenes());
+    RegisterScenes(world.scenes(), std::make_shared<const LevelData>(std::move(*levels)));
     if (!world.Boot("Boot"))
         return 1;
 

@@ -1,8 +1,71 @@
 #include "app/StateReport.h"
 
+#include "level/GameController.h"
+#include "level/UIManager.h"
 #include "platform/core/World.h"
+#include "platform/media/AudioSystem.h"
+#include "platform/media/CameraState.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "player/LaneRunner.h"
+#include "road/ChunkGenerator.h"
+#include "road/SpawnedCar.h"
+#include "settings/SettingsManager.h"
 
 namespace lr {
+
+namespace {
+
+using nlohmann::json;
+
+json Vector(glm::vec3 v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
+
+json TextOf(const Ref<Text>& label) {
+    return label ? json(label->text) : json(nullptr);
+}
+
+json DescribeRider(World& world, GameController* controller) {
+    LaneRunner* rider =
+        controller && controller->laneRunner ? controller->laneRunner.get() : world.FindFirst<LaneRunner>(true);
+    if (!rider)
+        return nullptr;
+    glm::vec3 position = rider->transform().position();
+    json state = Vector(position);
+    SplineFollower* follower = rider->follower.get();
+    state["followSpeed"] = follower ? json(follower->followSpeed) : json(nullptr);
+    state["percent"] = follower ? json(follower->percent()) : json(nullptr);
+    state["enabled"] = rider->enabled();
+    state["tempImmortal"] = rider->tempImmortal;
+    state["isStunned"] = rider->isStunned;
+    state["isScreenTouched"] = rider->isScreenTouched();
+    return state;
+}
+
+json DescribeScreens(UIManager* screens) {
+    json shown = json::array();
+    if (!screens)
+        return shown;
+    const std::pair<const char*, Ref<GameObject> UIManager::*> panels[] = {
+        {"startMenuUI", &UIManager::startMenuUI},
+        {"gameOverUI", &UIManager::gameOverUI},
+        {"winUI", &UIManager::winUI},
+        {"pauseUI", &UIManager::pauseUI},
+        {"ingameUI", &UIManager::ingameUI},
+        {"starContainer", &UIManager::starContainer},
+        {"settingsPanel", &UIManager::settingsPanel},
+    };
+    for (const auto& [name, field] : panels) {
+        const Ref<GameObject>& panel = screens->*field;
+        if (panel && panel->activeInHierarchy())
+            shown.push_back(name);
+    }
+    return shown;
+}
+
+} // namespace
 
 nlohmann::json DescribeState(World& world) {
     const GameClock& clock = world.clock();
@@ -16,7 +79,43 @@ nlohmann::json DescribeState(World& world) {
     for (const auto& [key, value] : world.store().values())
         store[key] = value;
     state["store"] = store;
-    state["screens"] = nlohmann::json::array();
+
+    // Reached as the game reaches them; in the boot scene there are none, and their fields read null.
+    GameController* controller = world.FindFirst<GameController>(true);
+    UIManager* screens = world.FindFirst<UIManager>(true);
+    ChunkGenerator* road = world.FindFirst<ChunkGenerator>(true);
+    SettingsManager* settings = world.FindFirst<SettingsManager>(true);
+
+    state["rider"] = DescribeRider(world, controller);
+    state["health"] = controller ? json(controller->currentPlayerHealth) : json(nullptr);
+    state["coinsCollected"] = controller ? json(controller->coinsCollected) : json(nullptr);
+    state["isGameStarted"] = controller ? json(controller->isGameStarted) : json(nullptr);
+    state["chunks"] = road ? json(road->chunkComputers.size()) : json(nullptr);
+    state["cars"] = road ? json(world.FindAll<SpawnedCar>(true).size()) : json(nullptr);
+    state["labels"] = {
+        {"coinsMainText", screens ? TextOf(screens->coinsMainText) : json(nullptr)},
+        {"levelCycleIDText", controller ? TextOf(controller->levelCycleIDText) : json(nullptr)},
+        {"currentVersion", controller ? TextOf(controller->currentVersion) : json(nullptr)},
+    };
+    const AudioSystem* audio = world.FindSystem<AudioSystem>();
+    state["settings"] = {
+        {"isSoundOn", settings ? json(settings->isSoundOn) : json(nullptr)},
+        {"isVibrationOn", settings ? json(settings->isVibrationOn) : json(nullptr)},
+        {"masterVolume", audio ? audio->masterVolume() : 1.0f}, // a world that never sounded is at full volume
+    };
+    state["screens"] = DescribeScreens(screens);
+    if (std::optional<CameraState> camera = DescribeMainCamera(world)) {
+        state["camera"] = Vector(camera->position);
+        state["camera"]["fieldOfView"] = camera->fieldOfView;
+    } else {
+        state["camera"] = nullptr;
+    }
+    nlohmann::json buttons = nlohmann::json::array();
+    if (const UISystem* ui = world.FindSystem<UISystem>()) {
+        for (const std::string& name : ui->PressableButtonNames())
+            buttons.push_back(name);
+    }
+    state["buttons"] = buttons;
     return state;
 }
 

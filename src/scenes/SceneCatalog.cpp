@@ -1,13 +1,32 @@
 #include "scenes/SceneCatalog.h"
 
+#include "level/SceneLoader.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/World.h"
+#include "scenes/BootScene.h"
+#include "scenes/LevelData.h"
+#include "scenes/LevelScene.h"
+
+#include <string>
 
 namespace lr {
 
+void RegisterScenes(SceneRegistry& scenes, std::shared_ptr<const LevelData> levels) {
+    scenes.Register("Boot", BootScene::Build);
+    for (const LevelSettings& level : levels->levels()) {
+        int number = level.level;
+        scenes.Register(SceneLoader::LevelSceneName(number),
+                        [levels, number](World& world) { LevelScene::Build(world, *levels, number); });
+    }
+}
+
 void RegisterScenes(SceneRegistry& scenes) {
-    // The boot scene holds what outlives every level; the level loader joins it with the level scenes.
-    scenes.Register("Boot", [](World& world) { world.CreateObject("Boot"); });
+    std::string error;
+    if (std::optional<LevelData> levels = LevelData::LoadGameFile(&error)) {
+        RegisterScenes(scenes, std::make_shared<const LevelData>(std::move(*levels)));
+        return;
+    }
+    scenes.Register("Boot", [error](World& world) { world.log().Write("The level data cannot be used: " + error); });
 }
 
 } // namespace lr

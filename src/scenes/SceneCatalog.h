@@ -1,10 +1,18 @@
 #pragma once
 
+#include <memory>
+
 namespace lr {
 
+class LevelData;
 class SceneRegistry;
 
-// Registers every scene of the game by name. "Boot" is the first scene of every run.
+// Registers every scene of the game by name: "Boot", the first scene of every run, and "Level1" to "Level12",
+// built from `levels`.
+void RegisterScenes(SceneRegistry& scenes, std::shared_ptr<const LevelData> levels);
+
+// As above with the game's own level file. If that file cannot be used, only "Boot" is registered, and it logs
+// why and builds nothing, so that no level starts on bad data.
 void RegisterScenes(SceneRegistry& scenes);
 
 } // namespace lr

@@ -1,0 +1,64 @@
+#include "scenes/CarTemplates.h"
+
+#include "platform/core/World.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/spline/SplineFollower.h"
+#include "road/SpawnedCar.h"
+#include "scenes/SceneTuning.h"
+
+namespace lr {
+
+namespace {
+
+struct CarLook {
+    const char* name;
+    glm::vec4 body;
+    glm::vec3 size;
+    float speedFactor; // of the level's car speed, so that traffic does not move as one block
+};
+
+const CarLook kCars[] = {
+    {"CarRed", {0.86f, 0.16f, 0.16f, 1.0f}, SceneTuning::kCarSize, 1.0f},
+    {"CarBlue", {0.16f, 0.36f, 0.86f, 1.0f}, SceneTuning::kCarSize, 1.1f},
+    {"CarYellow", {0.96f, 0.78f, 0.12f, 1.0f}, SceneTuning::kCarSize, 0.9f},
+    {"CarWhite", {0.93f, 0.93f, 0.93f, 1.0f}, SceneTuning::kCarSize, 1.05f},
+    {"VanGreen", {0.18f, 0.58f, 0.30f, 1.0f}, {2.2f, 1.8f, 5.2f}, 0.85f},
+};
+
+} // namespace
+
+std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& level) {
+    std::vector<GameObject*> cars;
+    for (const CarLook& look : kCars) {
+        GameObject* car = world.CreateTemplate(look.name);
+        auto* follower = car->AddComponent<SplineFollower>();
+        follower->followSpeed = level.carSpeed * look.speedFactor;
+        // Cars go round their own chunk: one that leaves an end comes back in at the other.
+        follower->wrapMode = SplineFollower::WrapMode::Loop;
+        // The spawner sets the lane offset on the body before the follower first places the car; turning the root
+        // to face backward would carry the body over to the mirrored side of the path, off its lane.
+        follower->applyRotation = false;
+
+        GameObject* model = world.CreateObject("GameModel", &car->transform());
+        model->transform().SetLocalPosition({0.0f, SceneTuning::kCarBodyHeight + (look.size.y - 1.3f) / 2.0f, 0.0f});
+        model->AddComponent<BoxCollider>(look.size);
+        auto* body = model->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        body->useGravity = false;
+        model->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Box, look.size), look.body);
+
+        GameObject* cabin = world.CreateObject("Cabin", &model->transform());
+        cabin->transform().SetLocalPosition({0.0f, look.size.y * 0.5f + 0.3f, -0.2f * look.size.z});
+        cabin->AddComponent<MeshRenderer>(
+            Mesh::Primitive(PrimitiveKind::Box, {look.size.x * 0.85f, 0.6f, look.size.z * 0.45f}),
+            glm::vec4(0.15f, 0.2f, 0.28f, 1.0f));
+
+        car->AddComponent<SpawnedCar>()->GameModel = model;
+        cars.push_back(car);
+    }
+    return cars;
+}
+
+} // namespace lr

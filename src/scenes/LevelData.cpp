@@ -1,0 +1,387 @@
+#include "scenes/LevelData.h"
+
+#include "level/PrefsKeys.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <numbers>
+#include <sstream>
+#include <system_error>
+
+namespace lr {
+
+namespace {
+
+using nlohmann::json;
+
+// Checks one JSON object and writes the first problem found, prefixed with where it is
+// ("assets/levels.json: level 4: ").
+class Checker {
+public:
+    Checker(const json& object, std::string prefix, std::string* error)
+        : _object(object), _prefix(std::move(prefix)), _error(error) {}
+
+    bool Fail(const std::string& message) const {
+        if (_error)
+            *_error = _prefix + message;
+        return false;
+    }
+
+    // Every field is one of `known`.
+    bool OnlyFields(std::initializer_list<const char*> known) const {
+        for (const auto& [name, value] : _object.items()) {
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
+                return Fail("unknown field \"" + name + "\"");
+        }
+        return true;
+    }
+
+    const json* Field(const char* name) const {
+        auto it = _object.find(name);
+        if (it == _object.end()) {
+            Fail(Quoted(name) + " is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Integer(const char* name, int min, int max, int& out, const std::string& rule = {}) const {
+        const json* value = Field(name);
+        if (!value)
+            return false;
+        std::string what =
+            rule.empty() ? "a whole number from " + std::to_string(min) + " to " + std::to_string(max) : rule;
+        if (!value->is_number_integer())
+            return Fail(Quoted(name) + " must be " + what);
+        int64_t number = value->is_number_unsigned() && value->get<uint64_t>() > uint64_t(INT64_MAX)
+                             ? INT64_MAX
+                             : value->get<int64_t>();
+        if (number < min || number > max)
+            return Fail(Quoted(name) + " must be " + what);
+        out = static_cast<int>(number);
+        return true;
+    }
+
+    // A number within [min, max]; `above` makes the lower bound exclusive.
+    bool Number(const char* name, float min, float max, bool above, float& out, const std::string& rule) const {
+        const json* value = Field(name);
+        if (!value)
+            return false;
+        if (!value->is_number())
+            return Fail(Quoted(name) + " must be " + rule);
+        double number = value->get<double>();
+        if (!std::isfinite(number) || (above ? number <= min : number < min) || number > max)
+            return Fail(Quoted(name) + " must be " + rule);
+        out = static_cast<float>(number);
+        return true;
+    }
+
+    bool Boolean(const char* name, bool& out) const {
+        const json* value = Field(name);
+        if (!value)
+            return false;
+        if (!value->is_boolean())
+            return Fail(Quoted(name) + " must be true or false");
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool Colour(const json& theme, const char* name, glm::vec4& out) const {
+        auto it = theme.find(name);
+        std::string field = std::string("theme.") + name;
+        if (it == theme.end())
+            return Fail(Quoted(field) + " is missing");
+        if (!it->is_string() || !ParseColour(it->get<std::string>(), out))
+            return Fail(Quoted(field) + " must be a colour written \"#rrggbb\" or \"#rrggbbaa\"");
+        return true;
+    }
+
+    static std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+    static bool ParseColour(const std::string& text, glm::vec4& out) {
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+            return false;
+        float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+            int value = 0;
+            for (size_t k = i; k < i + 2; ++k) {
+                char ch = text[k];
+                int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                     : -1;
+                if (digit < 0)
+                    return false;
+                value = value * 16 + digit;
+            }
+            channels[c] = static_cast<float>(value) / 255.0f;
+        }
+        out = glm::vec4(channels[0], channels[1], channels[2], channels[3]);
+        return true;
+    }
+
+private:
+    const json& _object;
+    std::string _prefix;
+    std::string* _error;
+};
+
+bool ParseChunkKind(const std::string& name, const json& value, const std::string& file, ChunkKind& kind,
+                    std::string* error) {
+    Checker check(value, file + ": chunk kind \"" + name + "\": ", error);
+    if (!value.is_object())
+        return check.Fail("must be an object with \"length\", \"hills\" and \"hillHeight\"");
+    if (!check.OnlyFields({"length", "hills", "hillHeight"}))
+        return false;
+    kind.name = name;
+    auto lengthRule = "a number from " + std::to_string(int(LevelData::kMinChunkLength)) + " to " +
+                      std::to_string(int(LevelData::kMaxChunkLength)) +
+                      " (a chunk must take the rider more than a second)";
+    if (!check.Number("length", LevelData::kMinChunkLength, LevelData::kMaxChunkLength, false, kind.length,
+                      lengthRule) ||
+        !check.Integer("hills", 0, 8, kind.hills) ||
+        !check.Number("hillHeight", 0.0f, 10.0f, false, kind.hillHeight, "a number from 0 to 10"))
+        return false;
+    // The steepest point of the humps: height/2 * (1 - cos(2 pi n z / length)) rises at most pi n height / length.
+    float slope = std::numbers::pi_v<float> * kind.hills * kind.hillHeight / kind.length;
+    if (slope > LevelData::kMaxHillSlope)
+        return check.Fail("\"hillHeight\" is too steep for " + std::to_string(kind.hills) +
+                          (kind.hills == 1 ? " hill" : " hills") + " in " + std::to_string(int(kind.length)) +
+                          " units: lower it or lengthen the chunk");
+    return true;
+}
+
+bool ParseLevel(const json& value, int position, const std::string& file, const std::vector<ChunkKind>& kinds,
+                LevelSettings& level, std::string* error) {
+    Checker check(value, file + ": level " + std::to_string(position) + ": ", error);
+    if (!value.is_object())
+        return check.Fail("must be an object");
+    if (!check.OnlyFields({"level", "enemies", "bombs", "chunkKinds", "minCarsOnSpline", "maxCarsOnSpline", "maxSpeed",
+                           "minSpeed", "carSpeed", "theme"}))
+        return false;
+    if (!check.Integer("level", position, position, level.level,
+                       std::to_string(position) + " (levels are listed in order from 1)"))
+        return false;
+    if (!check.Integer("enemies", 1, 50, level.enemies) || !check.Boolean("bombs", level.bombs))
+        return false;
+
+    const json* chunkKinds = check.Field("chunkKinds");
+    if (!chunkKinds)
+        return false;
+    if (!chunkKinds->is_array() || chunkKinds->empty())
+        return check.Fail("\"chunkKinds\" must be a list of at least one chunk kind name");
+    for (const json& entry : *chunkKinds) {
+        if (!entry.is_string())
+            return check.Fail("\"chunkKinds\" must hold chunk kind names (text)");
+        const std::string name = entry.get<std::string>();
+        if (std::none_of(kinds.begin(), kinds.end(), [&](const ChunkKind& k) { return k.name == name; }))
+            return check.Fail("\"chunkKinds\" names \"" + name + "\", which is not in the file's \"chunkKinds\"");
+        if (std::find(level.chunkKinds.begin(), level.chunkKinds.end(), name) != level.chunkKinds.end())
+            return check.Fail("\"chunkKinds\" names \"" + name + "\" twice");
+        level.chunkKinds.push_back(name);
+    }
+
+    if (!check.Integer("minCarsOnSpline", 0, LevelData::kMaxCarsOnSpline, level.minCarsOnSpline) ||
+        !check.Integer("maxCarsOnSpline", level.minCarsOnSpline, LevelData::kMaxCarsOnSpline, level.maxCarsOnSpline,
+                       "a whole number from minCarsOnSpline (" + std::to_string(level.minCarsOnSpline) + ") to " +
+                           std::to_string(LevelData::kMaxCarsOnSpline)))
+        return false;
+
+    const float top = LevelData::kMaxRiderSpeed;
+    if (!check.Number("minSpeed", 0.0f, top, true, level.minSpeed, "a number above 0"))
+        return false;
+    if (!check.Number("maxSpeed", level.minSpeed, 1e30f, true, level.maxSpeed, "a number above minSpeed"))
+        return false;
+    if (level.maxSpeed > top)
+        return check.Fail("\"maxSpeed\" must be at most " + std::to_string(int(top)));
+    if (!check.Number("carSpeed", 0.0f, level.maxSpeed, true, level.carSpeed,
+                      "a number above 0 and at most maxSpeed (the rider must be able to overtake)"))
+        return false;
+
+    const json* theme = check.Field("theme");
+    if (!theme)
+        return false;
+    if (!theme->is_object())
+        return check.Fail("\"theme\" must be an object of colours");
+    for (const auto& [name, colour] : theme->items()) {
+        static constexpr const char* kNames[] = {"road", "edge", "marking", "ground", "sky", "fog"};
+        if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* k) { return name == k; }))
+            return check.Fail("unknown field \"theme." + name + "\"");
+    }
+    LevelColors& c = level.theme;
+    return check.Colour(*theme, "road", c.road) && check.Colour(*theme, "edge", c.edge) &&
+           check.Colour(*theme, "marking", c.marking) && check.Colour(*theme, "ground", c.ground) &&
+           check.Colour(*theme, "sky", c.sky) && check.Colour(*theme, "fog", c.fog);
+}
+
+// Each level asks at least as much as the one before on every count, and more on one.
+bool CheckHarder(const LevelSettings& before, const LevelSettings& level, const std::string& file, std::string* error) {
+    const std::string prefix = file + ": level " + std::to_string(level.level) + ": ";
+    auto fail = [&](const std::string& message) {
+        if (error)
+            *error = prefix + message;
+        return false;
+    };
+    struct Count {
+        const char* name;
+        double before;
+        double now;
+    };
+    const Count counts[] = {
+        {"enemies", double(before.enemies), double(level.enemies)},
+        {"bombs", before.bombs ? 1.0 : 0.0, level.bombs ? 1.0 : 0.0},
+        {"minCarsOnSpline", double(before.minCarsOnSpline), double(level.minCarsOnSpline)},
+        {"maxCarsOnSpline", double(before.maxCarsOnSpline), double(level.maxCarsOnSpline)},
+        {"maxSpeed", before.maxSpeed, level.maxSpeed},
+        {"minSpeed", before.minSpeed, level.minSpeed},
+        {"carSpeed", before.carSpeed, level.carSpeed},
+    };
+    bool harder = false;
+    for (const Count& count : counts) {
+        if (count.now < count.before) {
+            std::ostringstream was;
+            was << count.before;
+            return fail("\"" + std::string(count.name) + "\" must not be below level " + std::to_string(before.level) +
+                        "'s (" + (std::string(count.name) == "bombs" ? std::string("true") : was.str()) +
+                        "): every level is harder than the one before");
+        }
+        harder = harder || count.now > count.before;
+    }
+    if (!harder)
+        return fail("must be harder than level " + std::to_string(before.level) +
+                    ": raise at least one of \"enemies\", \"bombs\", the car counts or the speeds");
+    return true;
+}
+
+std::string WithoutExceptionTag(const std::string& what) {
+    // nlohmann's messages start with "[json.exception.parse_error.101] ".
+    if (!what.empty() && what[0] == '[') {
+        size_t end = what.find("] ");
+        if (end != std::string::npos)
+            return what.substr(end + 2);
+    }
+    return what;
+}
+
+} // namespace
+
+std::optional<LevelData> LevelData::Parse(std::string_view text, const std::string& fileName, std::string* error) {
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        if (error)
+            *error = fileName + ": not valid JSON: " + WithoutExceptionTag(e.what());
+        return std::nullopt;
+    }
+
+    Checker check(root, fileName + ": ", error);
+    if (!root.is_object()) {
+        check.Fail("must hold an object with \"format\", \"chunkKinds\" and \"levels\"");
+        return std::nullopt;
+    }
+    int format = 0;
+    if (!check.OnlyFields({"format", "chunkKinds", "levels"}) ||
+        !check.Integer("format", kFormat, kFormat, format, std::to_string(kFormat)))
+        return std::nullopt;
+
+    LevelData data;
+    data._fileName = fileName;
+
+    const json* kinds = check.Field("chunkKinds");
+    if (!kinds)
+        return std::nullopt;
+    if (!kinds->is_object() || kinds->empty()) {
+        check.Fail("\"chunkKinds\" must be an object of at least one named chunk kind");
+        return std::nullopt;
+    }
+    for (const auto& [name, value] : kinds->items()) {
+        ChunkKind kind;
+        if (!ParseChunkKind(name, value, fileName, kind, error))
+            return std::nullopt;
+        data._chunkKinds.push_back(kind);
+    }
+
+    const json* levels = check.Field("levels");
+    if (!levels)
+        return std::nullopt;
+    if (!levels->is_array() || levels->size() != size_t(kLevelsInCycle)) {
+        check.Fail("\"levels\" must be a list of exactly " + std::to_string(kLevelsInCycle) + " levels" +
+                   (levels->is_array() ? " (it has " + std::to_string(levels->size()) + ")" : ""));
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < levels->size(); ++i) {
+        LevelSettings level;
+        if (!ParseLevel((*levels)[i], int(i) + 1, fileName, data._chunkKinds, level, error))
+            return std::nullopt;
+        if (!data._levels.empty() && !CheckHarder(data._levels.back(), level, fileName, error))
+            return std::nullopt;
+        data._levels.push_back(std::move(level));
+    }
+    return data;
+}
+
+std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::error_code code(errno, std::generic_category());
+        if (error)
+            *error = file.string() + ": cannot be read: " + code.message();
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), error);
+}
+
+std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
+    std::vector<std::filesystem::path> candidates;
+    std::error_code code;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
+    if (!code)
+        candidates.push_back(program.parent_path() / "assets" / "levels.json");
+#ifdef LR_SOURCE_DIR
+    candidates.push_back(std::filesystem::path(LR_SOURCE_DIR) / "assets" / "levels.json");
+#else
+    // This file is src/scenes/LevelData.cpp of the source tree; the compiler is given its full path.
+    std::filesystem::path here(__FILE__);
+    if (here.is_absolute())
+        candidates.push_back(here.parent_path().parent_path().parent_path() / "assets" / "levels.json");
+#endif
+    std::string looked;
+    for (const auto& candidate : candidates) {
+        if (std::filesystem::is_regular_file(candidate, code))
+            return candidate;
+        looked += (looked.empty() ? "" : ", ") + candidate.string();
+    }
+    if (error)
+        *error = "levels.json: not found (looked in " + (looked.empty() ? std::string("no place") : looked) + ")";
+    return std::nullopt;
+}
+
+std::optional<LevelData> LevelData::LoadGameFile(std::string* error) {
+    std::optional<std::filesystem::path> file = Locate(error);
+    if (!file)
+        return std::nullopt;
+    return Load(*file, error);
+}
+
+const LevelSettings& LevelData::level(int number) const {
+    assert(number >= 1 && number <= int(_levels.size()) && "no such level in the level data");
+    return _levels[size_t(number - 1)];
+}
+
+const ChunkKind* LevelData::chunkKind(std::string_view name) const {
+    for (const ChunkKind& kind : _chunkKinds) {
+        if (kind.name == name)
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace lr

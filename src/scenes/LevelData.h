@@ -1,0 +1,82 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lr {
+
+// A road piece the level scenes can lay: a straight run along +z of `length` world units with `hills` smooth
+// humps of `hillHeight` units. Every kind starts and ends level at height 0, so any two kinds join.
+struct ChunkKind {
+    std::string name;
+    float length = 0;
+    int hills = 0;
+    float hillHeight = 0;
+};
+
+// The colours of a level, RGBA 0..1.
+struct LevelColors {
+    glm::vec4 road{1.0f};    // the road surface
+    glm::vec4 edge{1.0f};    // the kerbs, striped with white
+    glm::vec4 marking{1.0f}; // lane dashes and edge lines
+    glm::vec4 ground{1.0f};  // the verges beside the road
+    glm::vec4 sky{1.0f};
+    glm::vec4 fog{1.0f};
+};
+
+// The designer values of one level scene.
+struct LevelSettings {
+    int level = 0;   // 1..12, the scene "Level<level>"
+    int enemies = 0; // enemies to beat, one after another
+    bool bombs = false;
+    std::vector<std::string> chunkKinds; // names into LevelData::chunkKinds()
+    int minCarsOnSpline = 0;             // least cars per chunk
+    int maxCarsOnSpline = 0;             // one more than the most cars per chunk
+    float maxSpeed = 0;                  // rider follow speed while held, units per second
+    float minSpeed = 0;                  // rider follow speed while released
+    float carSpeed = 0;                  // traffic follow speed
+    LevelColors theme;
+};
+
+// The designer values of the twelve levels, read from assets/levels.json and checked whole before any level is
+// built. A bad file gives one message naming the file, the level (or chunk kind) and the field.
+class LevelData {
+public:
+    static constexpr int kFormat = 1;
+    // A chunk must take the rider more than one second (the hand-over needs it), even at the win coast of 50
+    // units per second.
+    static constexpr float kMinChunkLength = 60.0f;
+    static constexpr float kMaxChunkLength = 400.0f;
+    static constexpr float kMaxRiderSpeed = 45.0f;
+    static constexpr float kMaxHillSlope = 0.4f; // steepest rise per unit along the road
+    static constexpr int kMaxCarsOnSpline = 12;
+
+    // `fileName` only names the source in messages.
+    static std::optional<LevelData> Parse(std::string_view text, const std::string& fileName, std::string* error);
+    static std::optional<LevelData> Load(const std::filesystem::path& file, std::string* error);
+
+    // The game's level file: assets/levels.json next to the program if there is one, else the one in the source
+    // tree the program was built from.
+    static std::optional<std::filesystem::path> Locate(std::string* error);
+    static std::optional<LevelData> LoadGameFile(std::string* error);
+
+    const std::string& fileName() const { return _fileName; }
+    const std::vector<ChunkKind>& chunkKinds() const { return _chunkKinds; }
+    const std::vector<LevelSettings>& levels() const { return _levels; }
+    // Level `number`, 1-based; the number must be one of the file's.
+    const LevelSettings& level(int number) const;
+    // Null for a name the file does not define.
+    const ChunkKind* chunkKind(std::string_view name) const;
+
+private:
+    std::string _fileName;
+    std::vector<ChunkKind> _chunkKinds;
+    std::vector<LevelSettings> _levels;
+};
+
+} // namespace lr

@@ -1,0 +1,64 @@
+#include "scenes/LevelScene.h"
+
+#include "level/GameController.h"
+#include "platform/core/World.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/ui/Text.h"
+#include "player/LaneRunner.h"
+#include "road/CarSpawner.h"
+#include "road/ChunkGenerator.h"
+#include "scenes/CarTemplates.h"
+#include "scenes/ChunkTemplates.h"
+#include "scenes/LevelData.h"
+#include "scenes/LevelTheme.h"
+#include "scenes/RiderBuilder.h"
+#include "scenes/SceneTuning.h"
+#include "scenes/ScreenBuilder.h"
+#include "settings/SettingsManager.h"
+#include "settings/VibrationManager.h"
+
+namespace lr {
+
+void LevelScene::Build(World& world, const LevelData& data, int number) {
+    const LevelSettings& level = data.level(number);
+
+    GameObject* environment = world.CreateObject("Environment");
+    auto* theme = environment->AddComponent<LevelTheme>();
+    theme->sky = level.theme.sky;
+    theme->fog = level.theme.fog;
+    theme->fogStart = SceneTuning::kFogStart;
+    theme->fogEnd = SceneTuning::kFogEnd;
+
+    // The road: one template per chunk kind of the level, all sharing the level's cars.
+    std::vector<GameObject*> cars = CarTemplates::Make(world, level);
+    GameObject* roadObject = world.CreateObject("ChunkGenerator");
+    auto* road = roadObject->AddComponent<ChunkGenerator>();
+    for (const std::string& name : level.chunkKinds) {
+        const ChunkKind* kind = data.chunkKind(name);
+        if (kind)
+            road->chunks.emplace_back(ChunkTemplates::Make(world, *kind, level, cars));
+    }
+
+    RiderRig rider = RiderBuilder::Build(world, level);
+
+    GameObject* trafficObject = world.CreateObject("CarSpawner");
+    auto* traffic = trafficObject->AddComponent<CarSpawner>();
+    traffic->SetEnabled(false); // the level run switches it on at game start
+
+    ScreenRig screens = ScreenBuilder::Build(world, number, rider.worldHearts, rider.worldHeartSprites);
+
+    GameObject* controllerObject = world.CreateObject("GameController");
+    auto* controller = controllerObject->AddComponent<GameController>();
+    controller->levelCycleIDText = screens.levelLabel;
+    controller->currentVersion = screens.versionLabel;
+    controller->maxPlayerHealth = SceneTuning::kMaxPlayerHealth;
+    controller->carSpawner = traffic;
+    controller->laneRunner = rider.runner;
+    controller->splineFollower = rider.follower;
+
+    GameObject* settings = world.CreateObject("Settings");
+    settings->AddComponent<SettingsManager>();
+    settings->AddComponent<VibrationManager>();
+}
+
+} // namespace lr

@@ -1,0 +1,194 @@
+#include "scenes/RiderBuilder.h"
+
+#include "level/GameController.h"
+#include "platform/core/World.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Camera.h"
+#include "platform/media/EffectEmitter.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/tween/TweenAnimation.h"
+#include "player/LaneRunner.h"
+#include "scenes/Lifetime.h"
+#include "scenes/SceneTuning.h"
+#include "scenes/SoundBank.h"
+
+#include <string>
+
+namespace lr {
+
+namespace {
+
+using T = SceneTuning;
+
+GameObject* Part(World& world, const char* name, GameObject& parent, glm::vec3 position,
+                 glm::vec3 euler = glm::vec3(0.0f)) {
+    GameObject* part = world.CreateObject(name, &parent.transform());
+    part->transform().SetLocalPosition(position);
+    part->transform().SetLocalEulerAngles(euler);
+    return part;
+}
+
+MeshRenderer* Shape(GameObject& object, PrimitiveKind kind, glm::vec3 size, glm::vec4 color) {
+    return object.AddComponent<MeshRenderer>(Mesh::Primitive(kind, size), color);
+}
+
+GameObject* Effect(World& world, const char* name, GameObject& parent, glm::vec3 position, const char* kind,
+                   glm::vec4 color, float size, float duration = 0.0f) {
+    GameObject* effect = Part(world, name, parent, position);
+    effect->AddComponent<EffectEmitter>(kind, color, size, duration);
+    effect->SetActive(false);
+    return effect;
+}
+
+GameObject* MakeExplosion(World& world) {
+    GameObject* explosion = world.CreateTemplate("Explosion");
+    explosion->AddComponent<EffectEmitter>("explosion", glm::vec4(1.0f, 0.55f, 0.1f, 1.0f), 4.0f, T::kExplosionSeconds);
+    explosion->AddComponent<Lifetime>(T::kExplosionSeconds);
+    return explosion;
+}
+
+} // namespace
+
+RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
+    RiderRig rig;
+    GameObject* rider = world.CreateObject("Rider");
+    rider->SetTag("Player");
+    rider->transform().SetPosition({T::kRiderStartX, 0.0f, 0.0f});
+    rig.root = rider;
+
+    auto* follower = rider->AddComponent<SplineFollower>();
+    follower->followSpeed = level.minSpeed; // restored by the level run at game start
+    follower->applyPositionX = false;       // world x is the rider's own
+    follower->wrapMode = SplineFollower::WrapMode::Default;
+    rig.follower = follower;
+
+    rider->AddComponent<CapsuleCollider>(0.45f, 2.2f, 2, glm::vec3(0.0f, 0.65f, 0.0f));
+    auto* body = rider->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+
+    auto* sounds = rider->AddComponent<AudioSource>();
+    auto* animator = rider->AddComponent<Animator>(
+        std::vector<AnimatorState>{{"Shielded"}, {"Racing"}, {"Hit", 0.4f, "Racing"}},
+        std::vector<AnimatorTransition>{{"", "Hit", "hit"}, {"", "Racing", "off"}, {"", "Shielded", "on"}});
+
+    // The bike: the body rolls and turns, the frame (fork and handlebar) leans on it.
+    const glm::vec4 paint(0.95f, 0.45f, 0.08f, 1.0f);
+    const glm::vec4 dark(0.12f, 0.12f, 0.14f, 1.0f);
+    GameObject* bike = Part(world, "Bike", *rider, {0.0f, 0.55f, 0.0f});
+    Shape(*bike, PrimitiveKind::Box, {0.4f, 0.45f, 1.7f}, paint);
+    for (float z : {0.8f, -0.8f}) {
+        GameObject* wheel = Part(world, z > 0 ? "FrontWheel" : "RearWheel", *bike, {0.0f, -0.2f, z}, {0, 0, 90});
+        Shape(*wheel, PrimitiveKind::Cylinder, {0.7f, 0.2f, 0.7f}, dark);
+    }
+    GameObject* frame = Part(world, "Frame", *bike, {0.0f, 0.35f, 0.6f});
+    Shape(*frame, PrimitiveKind::Box, {0.7f, 0.08f, 0.08f}, dark);
+    GameObject* fork = Part(world, "Fork", *frame, {0.0f, -0.3f, 0.1f}, {-20, 0, 0});
+    Shape(*fork, PrimitiveKind::Box, {0.1f, 0.6f, 0.1f}, dark);
+
+    // The rider's body, hidden on death; the hips slide in turns.
+    const glm::vec4 suit(0.15f, 0.2f, 0.45f, 1.0f);
+    GameObject* character = Part(world, "Character", *rider, {0.0f, 1.0f, -0.15f});
+    GameObject* ass = Part(world, "Ass", *character, {0.0f, 0.0f, 0.0f});
+    Shape(*ass, PrimitiveKind::Box, {0.42f, 0.25f, 0.4f}, suit);
+    GameObject* torso = Part(world, "Torso", *character, {0.0f, 0.4f, 0.2f}, {35, 0, 0});
+    Shape(*torso, PrimitiveKind::Capsule, {0.42f, 0.8f, 0.42f}, suit);
+    GameObject* head = Part(world, "Helmet", *character, {0.0f, 0.8f, 0.5f});
+    Shape(*head, PrimitiveKind::Sphere, glm::vec3(0.36f), glm::vec4(0.9f, 0.9f, 0.95f, 1.0f));
+
+    // Its drop shadow is the rider's sprite: death hides it with the body.
+    GameObject* shadow = Part(world, "Shadow", *rider, {0.0f, 0.03f, 0.0f}, {90, 0, 0});
+    shadow->AddComponent<SpriteRenderer>("shadow", glm::vec2(1.2f, 2.4f), glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
+
+    // The shield: shown while the screen is released.
+    GameObject* sphere = Part(world, "ImmortalSphere", *rider, {0.0f, 0.8f, 0.0f});
+    sphere->SetTag("Shield");
+    sphere->AddComponent<SphereCollider>(T::kSphereRadius);
+    GameObject* sphereVisual = Part(world, "ImmortalSphereRenderer", *sphere, glm::vec3(0.0f));
+    sphereVisual->transform().SetLocalScale(glm::vec3(T::kSphereVisualScale));
+    Shape(*sphereVisual, PrimitiveKind::Sphere, glm::vec3(2.0f * T::kSphereRadius / T::kSphereVisualScale),
+          glm::vec4(0.35f, 0.8f, 1.0f, 0.3f));
+
+    GameObject* lightning =
+        Effect(world, "LightningParticles", *rider, {0.0f, 0.8f, -1.0f}, "lightning", {0.55f, 0.85f, 1.0f, 1.0f}, 1.6f);
+    GameObject* dust =
+        Effect(world, "DustParticles", *rider, {0.0f, 0.1f, -1.1f}, "dust", {0.8f, 0.72f, 0.6f, 0.8f}, 1.4f);
+    GameObject* revive =
+        Effect(world, "ReviveParticle", *rider, {0.0f, 0.8f, 0.0f}, "revive", {1.0f, 0.9f, 0.4f, 1.0f}, 3.0f, 2.0f);
+    GameObject* win =
+        Effect(world, "WinParticle", *rider, {0.0f, 1.5f, 0.0f}, "confetti", {1.0f, 0.85f, 0.2f, 1.0f}, 5.0f);
+
+    // The world heart row over the rider, shown for a moment after a hit.
+    GameObject* hearts = Part(world, "WorldHearts", *rider, {0.0f, T::kWorldHeartsHeight, 0.0f});
+    hearts->SetActive(false);
+    for (int i = 0; i < T::kMaxPlayerHealth; ++i) {
+        float x = (static_cast<float>(i) - (T::kMaxPlayerHealth - 1) / 2.0f) * T::kWorldHeartSpacing;
+        GameObject* heart = Part(world, ("WorldHeart" + std::to_string(i)).c_str(), *hearts, {x, 0.0f, 0.0f});
+        heart->transform().SetLocalScale(glm::vec3(GameController::kWorldHeartScale));
+        rig.worldHeartSprites.push_back(
+            heart->AddComponent<SpriteRenderer>("heart", glm::vec2(1.0f), glm::vec4(0.9f, 0.1f, 0.2f, 1.0f)));
+    }
+    rig.worldHearts = hearts;
+
+    // The main camera rides behind the rider and shakes on a hit.
+    GameObject* cameraObject = Part(world, "Main Camera", *rider, T::kCameraOffset, {T::kCameraPitch, 0, 0});
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = T::kCameraFieldOfView;
+    camera->farClip = T::kCameraFar;
+    cameraObject->AddComponent<TweenAnimation>()->steps = {
+        {TweenAnimation::Kind::ShakePosition, {0.35f, 0.3f, 0.0f}, 0.35f, 14},
+        {TweenAnimation::Kind::ShakeRotation, {1.5f, 1.5f, 2.5f}, 0.25f, 8},
+    };
+    rig.camera = camera;
+
+    auto* runner = rider->AddComponent<LaneRunner>();
+    runner->src = sounds;
+    runner->damage = SoundBank::Damage();
+    runner->revive = SoundBank::Revive();
+    runner->heal = SoundBank::Heal();
+    runner->shieldDamage = SoundBank::ShieldDamage();
+    runner->Explosion = MakeExplosion(world);
+    runner->ReviveParticle = revive;
+    runner->WinParticle = win;
+    runner->anim = animator;
+    runner->HorizontalSpeed = T::kHorizontalSpeed;
+    runner->MaxSpeed = level.maxSpeed;
+    runner->MinSpeed = level.minSpeed;
+    runner->follower = follower;
+    runner->LeftEdgeBorder = T::kLeftEdgeBorder;
+    runner->RightEdgeBorder = T::kRightEdgeBorder;
+    runner->ImmortalSphere = sphere;
+    runner->ImmortalSphereRenderer = sphereVisual;
+    runner->lightningParticles = lightning;
+    runner->dustParticles = dust;
+    runner->TimeToUpdateCamera = T::kTimeToUpdateCamera;
+    runner->MaxFieldOfView = T::kMaxFieldOfView;
+    runner->MainCamera = camera;
+    runner->characterObject = character;
+    runner->Frame = frame;
+    runner->FrameMinAngle = -T::kFrameLean;
+    runner->FrameMaxAngle = T::kFrameLean;
+    runner->FrameTimeToRotate = T::kPostureTimeToRotate;
+    runner->Bike = bike;
+    runner->BikeYMinAngle = -T::kBikeRoll;
+    runner->BikeYMaxAngle = T::kBikeRoll;
+    runner->BikeZMinAngle = -T::kBikeYaw;
+    runner->BikeZMaxAngle = T::kBikeYaw;
+    runner->BikeTimeToRotate = T::kPostureTimeToRotate;
+    runner->Ass = ass;
+    runner->AssMinOffset = -T::kAssOffset;
+    runner->AssMaxOffset = T::kAssOffset;
+    runner->AssTimeToRotate = T::kPostureTimeToRotate;
+    runner->AnimationCoef = 1.0f;
+    rig.runner = runner;
+    return rig;
+}
+
+} // namespace lr

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace lr {
+
+// The designer values of the scenes that levels.json does not set: the same in every level. World units and
+// seconds unless said otherwise; screen values are reference pixels of the 540x960 portrait canvas.
+struct SceneTuning {
+    // --- Road ----------------------------------------------------------------------------------------------------
+    // Cars ride at lane offsets -2..20 from the path (CarSplineSpawner), so the road is laid from x -5 to 23
+    // around the path and its centre line is at x 9.
+    static constexpr float kRoadLeft = -5.0f;
+    static constexpr float kRoadRight = 23.0f;
+    static constexpr float kRoadCentre = (kRoadLeft + kRoadRight) / 2.0f;
+    static constexpr float kKerbWidth = 0.8f;
+    static constexpr float kKerbStripe = 2.0f;    // length of one coloured or white kerb block
+    static constexpr float kVergeWidth = 45.0f;   // ground beside the kerbs
+    static constexpr float kLineWidth = 0.2f;     // edge lines and lane dashes
+    static constexpr float kEdgeLineInset = 0.5f; // edge line from the road's edge
+    static constexpr float kDashLength = 3.0f;
+    static constexpr float kDashGap = 4.0f;
+    static constexpr float kMarkingLift = 0.02f; // paint sits this far above the surface
+    static constexpr float kMeshStep = 1.0f;     // road mesh rows along the path
+    static constexpr float kCollisionStep = 2.0f;
+    static constexpr float kPathPointStep = 5.0f; // control points of a chunk path
+    static constexpr int kTreesPerChunkSide = 4;
+
+    // --- Rider -----------------------------------------------------------------------------------------------------
+    static constexpr float kRiderStartX = kRoadCentre; // between the lanes at 6.5 and 11
+    static constexpr float kLeftEdgeBorder = -3.5f;    // the rider keeps to the road, kerbs excluded
+    static constexpr float kRightEdgeBorder = 21.5f;
+    static constexpr float kHorizontalSpeed = 0.02f; // units per pixel of drag, per frame
+    static constexpr float kMaxFieldOfView = 75.0f;
+    static constexpr float kCameraFieldOfView = 60.0f;
+    static constexpr float kTimeToUpdateCamera = 0.5f;
+    static constexpr float kPostureTimeToRotate = 0.35f; // frame, bike and hips settle this fast
+    static constexpr float kFrameLean = 18.0f;           // degrees each way
+    static constexpr float kBikeRoll = 12.0f;
+    static constexpr float kBikeYaw = 10.0f;
+    static constexpr float kAssOffset = 0.18f;
+    static constexpr float kSphereRadius = 1.3f;        // shield collider
+    static constexpr float kSphereVisualScale = 0.666f; // the scale revive gives the sphere's visual
+    static constexpr float kExplosionSeconds = 1.5f;
+    static constexpr int kMaxPlayerHealth = 3;
+    static constexpr glm::vec3 kCameraOffset{0.0f, 3.4f, -7.0f}; // behind and above the rider
+    static constexpr float kCameraPitch = 14.0f;                 // degrees down
+    static constexpr float kCameraFar = 400.0f;
+
+    // --- Traffic -----------------------------------------------------------------------------------------------------
+    static constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.2f};
+    static constexpr float kCarBodyHeight = 0.85f; // centre of the car body above the path
+
+    // --- Hearts ------------------------------------------------------------------------------------------------------
+    static constexpr float kWorldHeartSpacing = 0.9f;
+    static constexpr float kWorldHeartsHeight = 2.8f; // above the rider
+
+    // --- Fog, read by the renderer through LevelTheme --------------------------------------------------------------
+    static constexpr float kFogStart = 90.0f;
+    static constexpr float kFogEnd = 260.0f;
+};
+
+} // namespace lr

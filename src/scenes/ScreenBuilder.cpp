@@ -1,0 +1,232 @@
+#include "scenes/ScreenBuilder.h"
+
+#include "level/GameController.h"
+#include "level/UIManager.h"
+#include "platform/core/World.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonNames.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "scenes/SceneTuning.h"
+#include "settings/SettingsManager.h"
+
+#include <string>
+#include <utility>
+
+namespace lr {
+
+namespace {
+
+const glm::vec4 kWhite(1.0f);
+const glm::vec4 kPanel(0.08f, 0.1f, 0.16f, 0.82f);
+const glm::vec4 kDim(0.0f, 0.0f, 0.0f, 0.55f);
+const glm::vec4 kGreen(0.2f, 0.72f, 0.35f, 1.0f);
+const glm::vec4 kOrange(0.96f, 0.55f, 0.12f, 1.0f);
+const glm::vec4 kGold(1.0f, 0.8f, 0.15f, 1.0f);
+
+// A rect at one anchor point: its pivot `position` away from it.
+UIRect At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
+    return UIRect(anchor, position, size, pivot);
+}
+
+class Ui {
+public:
+    explicit Ui(World& world) : _world(world) {}
+
+    GameObject* Element(const std::string& name, GameObject& parent, const UIRect& rect) {
+        GameObject* element = _world.CreateObject(name, &parent.transform());
+        element->AddComponent<UIRect>(rect);
+        return element;
+    }
+
+    GameObject* Panel(const std::string& name, GameObject& parent, bool shown) {
+        GameObject* panel = Element(name, parent, UIRect::Stretched());
+        panel->SetActive(shown);
+        return panel;
+    }
+
+    Image* Picture(const std::string& name, GameObject& parent, const UIRect& rect, const std::string& sprite,
+                   glm::vec4 color) {
+        return Element(name, parent, rect)->AddComponent<Image>(sprite, color);
+    }
+
+    Text* Label(const std::string& name, GameObject& parent, const UIRect& rect, std::string text, float fontSize,
+                glm::vec4 color = kWhite) {
+        return Element(name, parent, rect)->AddComponent<Text>(std::move(text), fontSize, color);
+    }
+
+    // A control named `name`: a coloured face with a caption that calls `handler` when clicked.
+    Button* Control(const char* name, GameObject& parent, const UIRect& rect, const std::string& caption,
+                    float fontSize, glm::vec4 color, ClickEvent::Handler handler,
+                    const std::string& sprite = "button") {
+        GameObject* object = Element(name, parent, rect);
+        object->AddComponent<Image>(sprite, color);
+        auto* button = object->AddComponent<Button>(name);
+        button->onClick.AddListener(std::move(handler));
+        if (!caption.empty())
+            Label(std::string(name) + "Caption", *object, UIRect::Stretched(), caption, fontSize);
+        return button;
+    }
+
+    // A handler that finds the scene's `Manager` when pressed and calls `action` on it.
+    template <class Manager, class Action> ClickEvent::Handler Reach(const char* managerName, Action action) {
+        World* world = &_world;
+        return [world, managerName, action] {
+            if (Manager* manager = world->Singleton<Manager>())
+                action(*manager);
+            else
+                world->log().Write(std::string("No ") + managerName + " in the scene to take the press");
+        };
+    }
+    template <class Action> ClickEvent::Handler Game(Action action) {
+        return Reach<GameController>("GameController", action);
+    }
+    template <class Action> ClickEvent::Handler Screens(Action action) { return Reach<UIManager>("UIManager", action); }
+    template <class Action> ClickEvent::Handler Settings(Action action) {
+        return Reach<SettingsManager>("SettingsManager", action);
+    }
+
+private:
+    World& _world;
+};
+
+void Dim(Ui& ui, GameObject& panel) {
+    ui.Picture("Dim", panel, UIRect::Stretched(), "", kDim);
+}
+
+} // namespace
+
+ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
+                               const std::vector<SpriteRenderer*>& worldHeartSprites) {
+    using Names = ButtonNames;
+    Ui ui(world);
+    ScreenRig rig;
+
+    GameObject* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* screens = canvasObject->AddComponent<UIManager>();
+    GameObject& canvas = *canvasObject;
+    rig.screens = screens;
+
+    // Always on top of the play: the level number and the coin total.
+    GameObject* top = ui.Element("TopBar", canvas, UIRect::Stretched());
+    GameObject* badge = ui.Element("LevelBadge", *top, At({0, 0}, {20, 20}, {150, 76}, {0, 0}));
+    badge->AddComponent<Image>("badge", kPanel);
+    ui.Label("LevelCaption", *badge, At({0.5f, 0}, {0, 4}, {150, 24}, {0.5f, 0}), "LEVEL", 18);
+    rig.levelLabel =
+        ui.Label("LevelLabel", *badge, At({0.5f, 1}, {0, -2}, {150, 48}, {0.5f, 1}), std::to_string(level), 40);
+    GameObject* coins = ui.Element("CoinCounter", *top, At({0.5f, 0}, {0, 20}, {190, 64}, {0.5f, 0}));
+    coins->AddComponent<Image>("badge", kPanel);
+    ui.Picture("CoinIcon", *coins, At({0, 0.5f}, {12, 0}, {44, 44}, {0, 0.5f}), "coin", kGold);
+    screens->coinsMainText = ui.Label("CoinsText", *coins, At({0, 0.5f}, {64, 0}, {116, 56}, {0, 0.5f}), "0", 36);
+
+    // The start screen.
+    GameObject* start = ui.Panel("startMenuUI", canvas, true);
+    ui.Label("Title", *start, At({0.5f, 0}, {0, 150}, {500, 90}, {0.5f, 0}), "LANE RIDER", 64, kGold);
+    ui.Control(Names::StartButton, *start, At({0.5f, 0.5f}, {0, -40}, {460, 280}), "TAP TO START", 48,
+               glm::vec4(1.0f, 1.0f, 1.0f, 0.12f), ui.Game([](GameController& game) { game.StartGame(); }));
+    ui.Control(Names::SettingsButton, *start, At({0, 1}, {30, -40}, {110, 110}, {0, 1}), "SETTINGS", 16, kPanel,
+               ui.Screens([](UIManager& s) { s.SwitchSettings(); }), "gear");
+    ui.Control(Names::ShopButton, *start, At({1, 1}, {-30, -40}, {110, 110}, {1, 1}), "SHOP", 20, kPanel,
+               ui.Screens([](UIManager& s) { s.OpenShop(); }), "shop");
+    ui.Control(Names::FacebookButton, *start, At({0.5f, 1}, {-65, -50}, {96, 96}, {0.5f, 1}), "f", 48,
+               glm::vec4(0.23f, 0.35f, 0.6f, 1.0f), ui.Screens([](UIManager& s) { s.OpenFacebookPage(); }), "facebook");
+    ui.Control(Names::TwitterButton, *start, At({0.5f, 1}, {65, -50}, {96, 96}, {0.5f, 1}), "t", 48,
+               glm::vec4(0.11f, 0.63f, 0.95f, 1.0f), ui.Screens([](UIManager& s) { s.OpenTwitterPage(); }), "twitter");
+    rig.versionLabel = ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10}, {300, 28}, {0.5f, 1}), "Version", 18);
+    screens->startMenuUI = start;
+
+    // The settings panel, opened and closed by the settings control, above it on the start screen. The switches
+    // show "on" mirrored, as the settings manager keeps them.
+    GameObject* settings = ui.Element("settingsPanel", canvas, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
+    settings->AddComponent<Image>("panel", kPanel);
+    settings->SetActive(false);
+    ui.Label("SettingsTitle", *settings, At({0.5f, 0}, {0, 12}, {300, 40}, {0.5f, 0}), "SETTINGS", 30);
+    ui.Label("SoundLabel", *settings, At({0, 0}, {20, 80}, {160, 50}, {0, 0}), "SOUND", 26);
+    ui.Label("VibroLabel", *settings, At({0, 0}, {20, 145}, {160, 50}, {0, 0}), "VIBRATION", 26);
+    Button* sound = ui.Control(Names::SoundSwitch, *settings, At({1, 0}, {-20, 80}, {110, 50}, {1, 0}), "", 0, kGreen,
+                               ui.Settings([](SettingsManager& m) { m.SwitchSound(); }), "switch");
+    Button* vibro = ui.Control(Names::VibroSwitch, *settings, At({1, 0}, {-20, 145}, {110, 50}, {1, 0}), "", 0, kGreen,
+                               ui.Settings([](SettingsManager& m) { m.SwitchVibro(); }), "switch");
+    sound->transform().SetLocalScale({-1, 1, 1});
+    vibro->transform().SetLocalScale({-1, 1, 1});
+    screens->soundSwitch = sound;
+    screens->vibroSwitch = vibro;
+    screens->settingsPanel = settings;
+
+    // The in-game screen: hearts and the pause control.
+    GameObject* ingame = ui.Panel("ingameUI", canvas, false);
+    GameObject* hearts = ui.Element("Hearts", *ingame, At({0, 0}, {20, 108}, {200, 56}, {0, 0}));
+    for (int i = 0; i < SceneTuning::kMaxPlayerHealth; ++i) {
+        screens->heartImages.emplace_back(ui.Picture("Heart" + std::to_string(i), *hearts,
+                                                     At({0, 0.5f}, {28.0f + 62.0f * i, 0}, {54, 54}), "heart",
+                                                     glm::vec4(0.92f, 0.12f, 0.22f, 1.0f)));
+    }
+    ui.Control(Names::PauseButton, *ingame, At({1, 0}, {-20, 20}, {84, 84}, {1, 0}), "II", 40, kPanel,
+               ui.Game([](GameController& game) { game.PauseGame(); }), "pause");
+    screens->ingameUI = ingame;
+
+    // Phrases the enemy's defeat shows one of.
+    GameObject* phrases = ui.Element("HitPhrases", canvas, UIRect::Stretched());
+    for (const char* phrase : {"NICE!", "BOOM!", "GREAT HIT!", "AWESOME!"}) {
+        Text* text =
+            ui.Label(std::string("Phrase ") + phrase, *phrases, At({0.5f, 0.3f}, {0, 0}, {480, 90}), phrase, 60, kGold);
+        text->gameObject().SetActive(false);
+        screens->hitPhrases.emplace_back(&text->gameObject());
+    }
+
+    // The win stars and the win screen.
+    GameObject* stars = ui.Element("starContainer", canvas, At({0.5f, 0}, {0, 150}, {360, 120}, {0.5f, 0}));
+    stars->SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        ui.Picture("Star" + std::to_string(i), *stars,
+                   At({0.5f, 0.5f}, {-120.0f + 120.0f * i, i == 1 ? -14.0f : 0}, {100, 100}), "star", kGold);
+    }
+    screens->starContainer = stars;
+
+    GameObject* win = ui.Panel("winUI", canvas, false);
+    Dim(ui, *win);
+    ui.Label("WinTitle", *win, At({0.5f, 0.33f}, {0, 0}, {500, 80}), "LEVEL COMPLETE!", 52, kGold);
+    ui.Label("EarnedCaption", *win, At({0.5f, 0.42f}, {0, 0}, {300, 36}), "EARNED", 26);
+    screens->coinsCollectedWin = ui.Label("CoinsCollectedWin", *win, At({0.5f, 0.47f}, {0, 0}, {300, 64}), "0", 56);
+    ui.Label("TotalCaption", *win, At({0.5f, 0.54f}, {0, 0}, {300, 32}), "TOTAL", 22);
+    screens->coinsTotalWin = ui.Label("CoinsTotalWin", *win, At({0.5f, 0.58f}, {0, 0}, {300, 44}), "0", 36);
+    ui.Control(Names::CoinsAdButton, *win, At({0.5f, 0.68f}, {0, 0}, {340, 100}), "x2 COINS", 40, kOrange,
+               ui.Screens([](UIManager& s) { s.CoinsAd(); }));
+    ui.Control(Names::NextLevelButton, *win, At({0.5f, 0.8f}, {0, 0}, {340, 100}), "NEXT LEVEL", 40, kGreen,
+               ui.Screens([](UIManager& s) { s.NextLevel(); }));
+    screens->winUI = win;
+
+    // The pause screen.
+    GameObject* pause = ui.Panel("pauseUI", canvas, false);
+    Dim(ui, *pause);
+    ui.Label("PauseTitle", *pause, At({0.5f, 0.3f}, {0, 0}, {400, 90}), "PAUSED", 64);
+    ui.Control(Names::ResumeButton, *pause, At({0.5f, 0.5f}, {0, 0}, {320, 110}), "RESUME", 44, kGreen,
+               ui.Game([](GameController& game) { game.UnpauseGame(); }));
+    ui.Control(Names::RestartButton, *pause, At({0.5f, 0.5f}, {0, 140}, {320, 110}), "RESTART", 44, kOrange,
+               ui.Game([](GameController& game) { game.RestartLevel(); }));
+    screens->pauseUI = pause;
+
+    // The game-over screen: a revive through an advertisement while the bar drains, or a restart.
+    GameObject* over = ui.Panel("gameOverUI", canvas, false);
+    Dim(ui, *over);
+    ui.Label("GameOverTitle", *over, At({0.5f, 0.27f}, {0, 0}, {460, 90}), "GAME OVER", 64);
+    GameObject* bar = ui.Element("CountdownBar", *over, At({0.5f, 0.4f}, {0, 0}, {360, 28}));
+    bar->AddComponent<Image>("bar", glm::vec4(0.2f, 0.2f, 0.25f, 0.9f));
+    screens->gameOverCountdown = ui.Picture("CountdownFill", *bar, UIRect::Stretched(glm::vec4(3.0f)), "bar", kGold);
+    ui.Control(Names::ReviveButton, *over, At({0.5f, 0.52f}, {0, 0}, {340, 120}), "REVIVE", 48, kGreen,
+               ui.Screens([](UIManager& s) { s.ReviveAd(); }), "button_ad");
+    ui.Control(Names::RestartButton, *over, At({0.5f, 0.52f}, {0, 150}, {300, 100}), "RESTART", 40, kOrange,
+               ui.Game([](GameController& game) { game.RestartLevel(); }));
+    screens->gameOverUI = over;
+
+    screens->worldHeartsContainer = worldHearts;
+    for (SpriteRenderer* heart : worldHeartSprites)
+        screens->worldHeartSprites.emplace_back(heart);
+    return rig;
+}
+
+} // namespace lr

@@ -1,0 +1,157 @@
+#include "e2e/Program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace lr::test {
+namespace {
+
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A level run as a player plays it: start, hold and steer right, let go, pause, resume, hold again.
+constexpr const char* kRun = R"(lanerider-replay 1
+seed 7
+frame 30 press StartButton
+frame 60 down 270 700
+frame 61 move 330 700          # drag right: steer toward the right border
+frame 200 move 270 700         # back over the press point: straight on
+frame 600 up
+frame 620 press PauseButton
+frame 700 press ResumeButton
+frame 720 down 270 700
+frame 1500 up
+)";
+
+class LevelRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = (scratch / "data").string();
+        WriteFile(scratch / "run.txt", kRun);
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch); }
+
+    ProgramResult Play(int frames, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--data-dir",
+                                         dataDir,
+                                         "--replay",
+                                         (scratch / "run.txt").string(),
+                                         "--state",
+                                         (scratch / "state.json").string(),
+                                         "--log",
+                                         (scratch / "run.log").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProgram(args, scratch);
+    }
+    json State() { return json::parse(ReadFile(scratch / "state.json")); }
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::stringstream log(ReadFile(scratch / "run.log"));
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path scratch;
+    std::string dataDir;
+};
+
+TEST_F(LevelRunTest, ARiderStartsSteersCrossesChunksAmongTrafficAndPausesAndResumes) {
+    ProgramResult result = Play(3000, {"--set-pref", "coins=1250"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    std::vector<std::string> lines = LogLines();
+    auto first = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Starting game"), 1);
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "Go To next Spline"), 5);
+    EXPECT_LT(first("Starting game"), first("Go To next Spline"));
+    EXPECT_THAT(lines, ::testing::Contains("Event name: af_level_1_start"));
+
+    json state = State();
+    EXPECT_EQ(state["scene"], "Level1");
+    EXPECT_EQ(state["frame"], 3000);
+    EXPECT_EQ(state["isGameStarted"], true);
+    EXPECT_EQ(state["timeScale"], 1.0);
+    EXPECT_EQ(state["health"], 3);
+    EXPECT_EQ(state["chunks"], 2);
+    EXPECT_GE(state["cars"].get<int>(), 2); // at least one car on each live chunk
+    EXPECT_THAT(state["screens"], ElementsAre("ingameUI"));
+    EXPECT_THAT(state["buttons"], ElementsAre("PauseButton"));
+    EXPECT_EQ(state["labels"]["coinsMainText"], "1.2k");
+    EXPECT_EQ(state["labels"]["levelCycleIDText"], "1");
+    EXPECT_THAT(state["labels"]["currentVersion"].get<std::string>(), HasSubstr("Version: "));
+    EXPECT_EQ(state["settings"]["isSoundOn"], true);
+    EXPECT_EQ(state["settings"]["masterVolume"], 1.0);
+
+    const json& rider = state["rider"];
+    EXPECT_EQ(rider["enabled"], true);
+    EXPECT_EQ(rider["isStunned"], false);
+    EXPECT_EQ(rider["isScreenTouched"], false);
+    EXPECT_EQ(rider["followSpeed"], 10.0); // released: the slow speed of level 1
+    EXPECT_EQ(rider["x"], 21.5);           // steered to the right border, and held there
+    EXPECT_GT(rider["z"].get<double>(), 500.0);
+    // The camera rides behind the rider.
+    EXPECT_LT(state["camera"]["z"].get<double>(), rider["z"].get<double>());
+    EXPECT_NEAR(state["camera"]["x"].get<double>(), rider["x"].get<double>(), 0.5);
+}
+
+TEST_F(LevelRunTest, ARunEndedWhilePausedShowsThePauseScreenWithTheRiderStunned) {
+    ProgramResult result = Play(650);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    json state = State();
+    EXPECT_EQ(state["timeScale"], 0.0);
+    EXPECT_THAT(state["screens"], ElementsAre("pauseUI"));
+    EXPECT_THAT(state["buttons"], ElementsAre("ResumeButton", "RestartButton"));
+    EXPECT_EQ(state["rider"]["isStunned"], true);
+    EXPECT_EQ(state["rider"]["tempImmortal"], true);
+}
+
+TEST_F(LevelRunTest, TheBootSceneReportsNoGameplay) {
+    ProgramResult result = RunProgram(
+        {"--headless", "--frames", "1", "--data-dir", dataDir, "--state", (scratch / "state.json").string()}, scratch);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    json state = State();
+    EXPECT_EQ(state["scene"], "Boot");
+    for (const char* field : {"rider", "health", "coinsCollected", "isGameStarted", "chunks", "cars", "camera"})
+        EXPECT_TRUE(state[field].is_null()) << field;
+    EXPECT_TRUE(state["labels"]["coinsMainText"].is_null());
+    EXPECT_TRUE(state["settings"]["isSoundOn"].is_null());
+    EXPECT_TRUE(state["screens"].empty());
+    EXPECT_TRUE(state["buttons"].empty());
+}
+
+// The program takes the level file next to it first; a bad one stops the game before any level starts.
+TEST_F(LevelRunTest, ABadLevelFileStopsTheGameWithStatusOneNamingTheFault) {
+    std::filesystem::path bin = scratch / "bin";
+    std::filesystem::create_directories(bin / "assets");
+    std::filesystem::copy_file(BinaryDir() / "lanerider", bin / "lanerider");
+    const char* source = std::getenv("LR_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "run through ctest, which sets LR_SOURCE_DIR";
+    json levels = json::parse(ReadFile(std::filesystem::path(source) / "assets" / "levels.json"));
+    levels["levels"][3]["maxSpeed"] = levels["levels"][3]["minSpeed"];
+    WriteFile(bin / "assets" / "levels.json", levels.dump(2));
+
+    std::string state = (scratch / "state.json").string();
+    const std::string builtDir = BinaryDir().string();
+    ::setenv("LR_BINARY_DIR", bin.c_str(), 1);
+    ProgramResult result =
+        RunProgram({"--headless", "--frames", "100", "--data-dir", dataDir, "--state", state}, scratch);
+    ::setenv("LR_BINARY_DIR", builtDir.c_str(), 1);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("levels.json: level 4: \"maxSpeed\" must be a number above minSpeed"));
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dataDir) / "prefs.txt"));
+}
+
+} // namespace
+} // namespace lr::test
