@@ -70,7 +70,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     glm::vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
     glm::vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-    return unrotated / _localScale;
+    // A zero scale flattens an axis; every point on it maps back to 0 rather than to inf or NaN.
+    glm::vec3 local(0.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        if (_localScale[axis] != 0.0f) local[axis] = unrotated[axis] / _localScale[axis];
+    }
+    return local;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -98,7 +103,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        _localScale = _parent ? worldScale / _parent->lossyScale() : worldScale;
+        glm::vec3 parentScale = _parent ? _parent->lossyScale() : glm::vec3(1.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            _localScale[axis] = parentScale[axis] != 0.0f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
+        }
     }
     self.world().OnActiveChanged(self, wasActive);
 }

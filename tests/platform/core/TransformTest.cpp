@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 namespace lr {
@@ -220,6 +222,26 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     EXPECT_FALSE(kept.IsChildOf(lane));
     EXPECT_EQ(lane.Find("Local"), &local);
     EXPECT_EQ(&local.root(), &lane);
+}
+
+} // namespace
+} // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(TransformZeroScaleTest, AChildOfAZeroScaledParentGetsFinitePoses) {
+    World world;
+    GameObject* parent = world.CreateObject("Sphere");
+    parent->transform().SetLocalScale(glm::vec3(0.0f));
+    GameObject* child = world.CreateObject("Visual", &parent->transform());
+    child->transform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f));
+    glm::vec3 local = child->transform().localPosition();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(std::isfinite(local[axis]));
+    GameObject* other = world.CreateObject("Other");
+    other->transform().SetParent(&parent->transform(), true);
+    glm::vec3 scale = other->transform().localScale();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(std::isfinite(scale[axis]));
 }
 
 } // namespace
