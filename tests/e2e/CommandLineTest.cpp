@@ -33,7 +33,7 @@ TEST_F(CommandLineTest, HeadlessRunWritesTheState) {
     ProgramResult result = Run({"--headless", "--frames", "60", "--data-dir", dataDir, "--state", state});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     nlohmann::json json = State("s.json");
-    EXPECT_EQ(json["scene"], "Boot");
+    EXPECT_EQ(json["scene"], "Level1"); // the boot scene hands over to the stored level at once
     EXPECT_EQ(json["frame"], 60);
     EXPECT_NEAR(json["gameTime"].get<double>(), 1.0, 1e-9);
     EXPECT_NEAR(json["realTime"].get<double>(), 1.0, 1e-9);
