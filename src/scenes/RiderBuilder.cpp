@@ -107,12 +107,12 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     shadow->AddComponent<SpriteRenderer>("shadow", glm::vec2(1.2f, 2.4f), glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
 
     // The shield: shown while the screen is released.
-    GameObject* sphere = Part(world, "ImmortalSphere", *rider, {0.0f, 0.8f, 0.0f});
+    GameObject* sphere = Part(world, "ImmortalSphere", *rider, {0.0f, T::kSphereHeight, 0.0f});
     sphere->SetTag("Shield");
     sphere->AddComponent<SphereCollider>(T::kSphereRadius);
     GameObject* sphereVisual = Part(world, "ImmortalSphereRenderer", *sphere, glm::vec3(0.0f));
     sphereVisual->transform().SetLocalScale(glm::vec3(T::kSphereVisualScale));
-    Shape(*sphereVisual, PrimitiveKind::Sphere, glm::vec3(2.0f * T::kSphereRadius / T::kSphereVisualScale),
+    Shape(*sphereVisual, PrimitiveKind::Sphere, glm::vec3(2.0f * T::kSphereVisualRadius / T::kSphereVisualScale),
           glm::vec4(0.35f, 0.8f, 1.0f, 0.3f));
 
     GameObject* lightning =

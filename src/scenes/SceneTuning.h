@@ -39,7 +39,10 @@ struct SceneTuning {
     static constexpr float kBikeRoll = 12.0f;
     static constexpr float kBikeYaw = 10.0f;
     static constexpr float kAssOffset = 0.18f;
-    static constexpr float kSphereRadius = 1.3f;        // shield collider
+    // The shield: its collider stays clear of the road it rides on; its visual is a larger dome round the bike.
+    static constexpr float kSphereHeight = 1.1f;
+    static constexpr float kSphereRadius = 1.0f;
+    static constexpr float kSphereVisualRadius = 1.35f;
     static constexpr float kSphereVisualScale = 0.666f; // the scale revive gives the sphere's visual
     static constexpr float kExplosionSeconds = 1.5f;
     static constexpr int kMaxPlayerHealth = 3;

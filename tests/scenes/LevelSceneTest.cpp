@@ -11,6 +11,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/spline/SplineFollower.h"
@@ -204,6 +205,34 @@ TEST(LevelSceneTest, TrafficRidesInItsLanesOnTheRoad) {
     }
 }
 
+// Counts the road's contacts with its object.
+class RoadContacts : public Behaviour {
+public:
+    int count = 0;
+
+protected:
+    void OnContactEnter(const Contact& contact) override {
+        if (contact.otherObject && contact.otherObject->name() == "Path")
+            ++count;
+    }
+};
+
+// The rider rides on its path over the hills; neither its body nor its shield scrapes the road.
+TEST(LevelSceneTest, TheRiderRidesClearOfTheRoadOverTheHills) {
+    Game game("Level6");
+    auto* onBody = game.rider().gameObject().AddComponent<RoadContacts>();
+    auto* onShield = game.rider().ImmortalSphere->AddComponent<RoadContacts>();
+    game.input->Press(5, ButtonNames::StartButton);
+    for (int frame = 20; frame < 900; frame += 120) { // hold and let go by turns: the shield comes and goes
+        game.input->Down(frame, 270, 700);
+        game.input->Up(frame + 60);
+    }
+    game.world.RunFrames(900);
+    EXPECT_GE(game.log->Count("Go To next Spline"), 3);
+    EXPECT_EQ(onBody->count, 0);
+    EXPECT_EQ(onShield->count, 0);
+}
+
 // Every control is pressed where a player would tap it, and reaches the scene's managers.
 TEST(LevelSceneTest, TheControlsReachTheScenesManagers) {
     Game game("Level1");
@@ -313,6 +342,18 @@ TEST(LevelSceneTest, BootKeepsTheLoaderAnalyticsAndMusicAndOpensTheFirstLevel) {
     EXPECT_TRUE(music->loop);
     ASSERT_NE(music->clip, nullptr);
     EXPECT_GT(music->clip->length(), 2.0);
+}
+
+TEST(LevelSceneTest, TheGameRegistersTheBootSceneAndTwelveLevels) {
+    SceneRegistry scenes;
+    RegisterScenes(scenes);
+    std::vector<std::string> expected{"Boot"};
+    for (int level = 1; level <= 12; ++level)
+        expected.push_back("Level" + std::to_string(level));
+    std::vector<std::string> names = scenes.names();
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 } // namespace
