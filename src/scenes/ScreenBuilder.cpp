@@ -60,8 +60,7 @@ public:
 
     // A control named `name`: a coloured face with a caption that calls `handler` when clicked.
     Button* Control(const char* name, GameObject& parent, const UIRect& rect, const std::string& caption,
-                    float fontSize, glm::vec4 color, ClickEvent::Handler handler,
-                    const std::string& sprite = "button") {
+                    float fontSize, glm::vec4 color, ClickEvent::Handler handler, const std::string& sprite = "") {
         GameObject* object = Element(name, parent, rect);
         object->AddComponent<Image>(sprite, color);
         auto* button = object->AddComponent<Button>(name);
@@ -114,12 +113,12 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     // Always on top of the play: the level number and the coin total.
     GameObject* top = ui.Element("TopBar", canvas, UIRect::Stretched());
     GameObject* badge = ui.Element("LevelBadge", *top, At({0, 0}, {20, 20}, {150, 76}, {0, 0}));
-    badge->AddComponent<Image>("badge", kPanel);
+    badge->AddComponent<Image>("", kPanel);
     ui.Label("LevelCaption", *badge, At({0.5f, 0}, {0, 4}, {150, 24}, {0.5f, 0}), "LEVEL", 18);
     rig.levelLabel =
         ui.Label("LevelLabel", *badge, At({0.5f, 1}, {0, -2}, {150, 48}, {0.5f, 1}), std::to_string(level), 40);
     GameObject* coins = ui.Element("CoinCounter", *top, At({0.5f, 0}, {0, 20}, {190, 64}, {0.5f, 0}));
-    coins->AddComponent<Image>("badge", kPanel);
+    coins->AddComponent<Image>("", kPanel);
     ui.Picture("CoinIcon", *coins, At({0, 0.5f}, {12, 0}, {44, 44}, {0, 0.5f}), "coin", kGold);
     screens->coinsMainText = ui.Label("CoinsText", *coins, At({0, 0.5f}, {64, 0}, {116, 56}, {0, 0.5f}), "0", 36);
 
@@ -131,26 +130,26 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     ui.Control(Names::SettingsButton, *start, At({0, 1}, {30, -40}, {110, 110}, {0, 1}), "SETTINGS", 16, kPanel,
                ui.Screens([](UIManager& s) { s.SwitchSettings(); }), "gear");
     ui.Control(Names::ShopButton, *start, At({1, 1}, {-30, -40}, {110, 110}, {1, 1}), "SHOP", 20, kPanel,
-               ui.Screens([](UIManager& s) { s.OpenShop(); }), "shop");
+               ui.Screens([](UIManager& s) { s.OpenShop(); }));
     ui.Control(Names::FacebookButton, *start, At({0.5f, 1}, {-65, -50}, {96, 96}, {0.5f, 1}), "f", 48,
-               glm::vec4(0.23f, 0.35f, 0.6f, 1.0f), ui.Screens([](UIManager& s) { s.OpenFacebookPage(); }), "facebook");
+               glm::vec4(0.23f, 0.35f, 0.6f, 1.0f), ui.Screens([](UIManager& s) { s.OpenFacebookPage(); }));
     ui.Control(Names::TwitterButton, *start, At({0.5f, 1}, {65, -50}, {96, 96}, {0.5f, 1}), "t", 48,
-               glm::vec4(0.11f, 0.63f, 0.95f, 1.0f), ui.Screens([](UIManager& s) { s.OpenTwitterPage(); }), "twitter");
+               glm::vec4(0.11f, 0.63f, 0.95f, 1.0f), ui.Screens([](UIManager& s) { s.OpenTwitterPage(); }));
     rig.versionLabel = ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10}, {300, 28}, {0.5f, 1}), "Version", 18);
     screens->startMenuUI = start;
 
     // The settings panel, opened and closed by the settings control, above it on the start screen. The switches
     // show "on" mirrored, as the settings manager keeps them.
     GameObject* settings = ui.Element("settingsPanel", canvas, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
-    settings->AddComponent<Image>("panel", kPanel);
+    settings->AddComponent<Image>("", kPanel);
     settings->SetActive(false);
     ui.Label("SettingsTitle", *settings, At({0.5f, 0}, {0, 12}, {300, 40}, {0.5f, 0}), "SETTINGS", 30);
     ui.Label("SoundLabel", *settings, At({0, 0}, {20, 80}, {160, 50}, {0, 0}), "SOUND", 26);
     ui.Label("VibroLabel", *settings, At({0, 0}, {20, 145}, {160, 50}, {0, 0}), "VIBRATION", 26);
     Button* sound = ui.Control(Names::SoundSwitch, *settings, At({1, 0}, {-20, 80}, {110, 50}, {1, 0}), "", 0, kGreen,
-                               ui.Settings([](SettingsManager& m) { m.SwitchSound(); }), "switch");
+                               ui.Settings([](SettingsManager& m) { m.SwitchSound(); }));
     Button* vibro = ui.Control(Names::VibroSwitch, *settings, At({1, 0}, {-20, 145}, {110, 50}, {1, 0}), "", 0, kGreen,
-                               ui.Settings([](SettingsManager& m) { m.SwitchVibro(); }), "switch");
+                               ui.Settings([](SettingsManager& m) { m.SwitchVibro(); }));
     sound->transform().SetLocalScale({-1, 1, 1});
     vibro->transform().SetLocalScale({-1, 1, 1});
     screens->soundSwitch = sound;
@@ -166,7 +165,7 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
                                                      glm::vec4(0.92f, 0.12f, 0.22f, 1.0f)));
     }
     ui.Control(Names::PauseButton, *ingame, At({1, 0}, {-20, 20}, {84, 84}, {1, 0}), "II", 40, kPanel,
-               ui.Game([](GameController& game) { game.PauseGame(); }), "pause");
+               ui.Game([](GameController& game) { game.PauseGame(); }));
     screens->ingameUI = ingame;
 
     // Phrases the enemy's defeat shows one of.
@@ -215,10 +214,10 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     Dim(ui, *over);
     ui.Label("GameOverTitle", *over, At({0.5f, 0.27f}, {0, 0}, {460, 90}), "GAME OVER", 64);
     GameObject* bar = ui.Element("CountdownBar", *over, At({0.5f, 0.4f}, {0, 0}, {360, 28}));
-    bar->AddComponent<Image>("bar", glm::vec4(0.2f, 0.2f, 0.25f, 0.9f));
-    screens->gameOverCountdown = ui.Picture("CountdownFill", *bar, UIRect::Stretched(glm::vec4(3.0f)), "bar", kGold);
+    bar->AddComponent<Image>("", glm::vec4(0.2f, 0.2f, 0.25f, 0.9f));
+    screens->gameOverCountdown = ui.Picture("CountdownFill", *bar, UIRect::Stretched(glm::vec4(3.0f)), "", kGold);
     ui.Control(Names::ReviveButton, *over, At({0.5f, 0.52f}, {0, 0}, {340, 120}), "REVIVE", 48, kGreen,
-               ui.Screens([](UIManager& s) { s.ReviveAd(); }), "button_ad");
+               ui.Screens([](UIManager& s) { s.ReviveAd(); }));
     ui.Control(Names::RestartButton, *over, At({0.5f, 0.52f}, {0, 150}, {300, 100}), "RESTART", 40, kOrange,
                ui.Game([](GameController& game) { game.RestartLevel(); }));
     screens->gameOverUI = over;
