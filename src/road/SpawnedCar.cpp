@@ -17,12 +17,15 @@ void SpawnedCar::OnEndRoad() {
 
 void SpawnedCar::SetHorizontalOffset(float offset) {
     currentOffset = offset;
-    if (!GameModel)
+    PlaceModel(transform(), GameModel.get(), offset);
+}
+
+void SpawnedCar::PlaceModel(const Transform& root, GameObject* model, float offset) {
+    if (!model)
         return;
-    Transform& model = GameModel->transform();
-    glm::vec3 position = model.position();
-    position.x = transform().position().x + offset;
-    model.SetPosition(position);
+    glm::vec3 position = model->transform().position();
+    position.x = root.position().x + offset;
+    model->transform().SetPosition(position);
 }
 
 } // namespace lr

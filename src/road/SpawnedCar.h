@@ -15,6 +15,8 @@ public:
     float currentOffset = 0;   // the lane offset applied
 
     void SetHorizontalOffset(float offset);
+    // Moves `model` to world x = the x of `root` + `offset`, keeping its y and z.
+    static void PlaceModel(const Transform& root, GameObject* model, float offset);
 
 protected:
     void OnSceneStart() override;

@@ -7,12 +7,7 @@
 namespace lr {
 
 void SpawnedCarBody::SetHorizontalOffset(float offset) {
-    if (!GameModel)
-        return;
-    Transform& model = GameModel->transform();
-    glm::vec3 position = model.position();
-    position.x = transform().position().x + offset;
-    model.SetPosition(position);
+    SpawnedCar::PlaceModel(transform(), GameModel.get(), offset);
 }
 
 void SpawnedCarBody::OnContactEnter(const Contact& contact) {
