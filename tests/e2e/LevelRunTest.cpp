@@ -135,9 +135,7 @@ TEST_F(LevelRunTest, ABadLevelFileStopsTheGameWithStatusOneNamingTheFault) {
     std::filesystem::path bin = scratch / "bin";
     std::filesystem::create_directories(bin / "assets");
     std::filesystem::copy_file(BinaryDir() / "lanerider", bin / "lanerider");
-    const char* source = std::getenv("LR_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "run through ctest, which sets LR_SOURCE_DIR";
-    json levels = json::parse(ReadFile(std::filesystem::path(source) / "assets" / "levels.json"));
+    json levels = json::parse(ReadFile(std::filesystem::path(LR_TEST_SOURCE_DIR) / "assets" / "levels.json"));
     levels["levels"][3]["maxSpeed"] = levels["levels"][3]["minSpeed"];
     WriteFile(bin / "assets" / "levels.json", levels.dump(2));
 

@@ -18,9 +18,7 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 
 std::filesystem::path ShippedFile() {
-    if (const char* source = std::getenv("LR_SOURCE_DIR"))
-        return std::filesystem::path(source) / "assets" / "levels.json";
-    return LevelData::Locate(nullptr).value_or("levels.json");
+    return std::filesystem::path(LR_TEST_SOURCE_DIR) / "assets" / "levels.json";
 }
 
 json ShippedJson() {
