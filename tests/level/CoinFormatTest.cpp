@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
+#include <string>
 
 namespace lr {
 namespace {
@@ -20,14 +21,16 @@ TEST(CoinFormatTest, ShortFormAboveOneThousand) {
         EXPECT_EQ(ShortCoinForm(c.coins), c.shown) << c.coins;
 }
 
+// A number format with a decimal comma, as some players' phones have.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
 TEST(CoinFormatTest, DecimalMarkIsAlwaysAPoint) {
-    // A locale with a decimal comma must not change what players see.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale on this machine";
-    EXPECT_EQ(ShortCoinForm(1250), "1.2k");
-    std::setlocale(LC_ALL, saved.c_str());
+    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    std::string shown = ShortCoinForm(1250);
+    std::locale::global(previous);
+    EXPECT_EQ(shown, "1.2k");
 }
 
 } // namespace
