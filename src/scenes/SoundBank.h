@@ -11,6 +11,7 @@ public:
     static AudioClipPtr Revive();       // the rider comes back
     static AudioClipPtr Heal();         // a heart is picked up
     static AudioClipPtr ShieldDamage(); // a car bounces off the sphere
+    static AudioClipPtr Coin();         // a coin is collected
     static AudioClipPtr MainTheme();    // the background theme, made to loop seamlessly
 };
 
