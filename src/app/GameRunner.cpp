@@ -2,6 +2,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/StateReport.h"
+#include "app/WindowRunner.h"
 #include "platform/core/FileSink.h"
 #include "platform/core/InputRecorder.h"
 #include "platform/core/ReplayFile.h"
@@ -51,9 +52,14 @@ std::atomic<bool>& GameRunner::StopRequested() {
 }
 
 int GameRunner::Run() {
+    std::unique_ptr<WindowRunner> window;
     if (!_options.headless) {
-        _err << "lanerider: the window front end is not part of this build yet; run with --headless\n";
-        return 1;
+        std::string error;
+        window = WindowRunner::Open(_options, _out, &error);
+        if (!window) {
+            _err << "lanerider: " << error << "\n";
+            return 1;
+        }
     }
 
     // Bad input files are argument errors: nothing has started yet.
@@ -121,18 +127,29 @@ int GameRunner::Run() {
     }
 
     RegisterScenes(world.scenes(), std::make_shared<const LevelData>(std::move(*levels)));
+    if (window)
+        window->Attach(world, replayInput != nullptr);
     if (!world.Boot("Boot"))
         return 1;
 
-    while (!StopRequested().load()) {
-        if (_options.frames && world.clock().frame() + 1 >= *_options.frames)
-            break;
-        world.Frame();
-        if (replayInput && !_options.frames && replayInput->Finished(world.clock().frame()))
-            break;
+    int exitCode = 0;
+    if (window) {
+        // The same ends as headless: the frame budget, the end of the replay, a stop request (or the window closing).
+        exitCode = window->Run(world, [&] {
+            return StopRequested().load() || (_options.frames && world.clock().frame() + 1 >= *_options.frames) ||
+                   (replayInput && !_options.frames && world.clock().frame() >= 0 &&
+                    replayInput->Finished(world.clock().frame()));
+        });
+    } else {
+        while (!StopRequested().load()) {
+            if (_options.frames && world.clock().frame() + 1 >= *_options.frames)
+                break;
+            world.Frame();
+            if (replayInput && !_options.frames && replayInput->Finished(world.clock().frame()))
+                break;
+        }
     }
 
-    int exitCode = 0;
     if (_options.recordFile) {
         recorder.Finish(world.clock().frame());
         std::string error;

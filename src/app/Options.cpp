@@ -12,6 +12,8 @@ namespace lr {
 
 namespace {
 
+constexpr int kMaxWindowSide = 16384;
+
 // KEY=VALUE with a store key and a 32-bit integer value.
 std::string ParsePref(const std::string& text, std::pair<std::string, int>& pref) {
     size_t equals = text.find('=');
@@ -29,6 +31,22 @@ std::string ParsePref(const std::string& text, std::pair<std::string, int>& pref
         return "--set-pref " + text + ": \"" + value + "\" is not a whole number in the 32-bit range";
     }
     pref = {key, static_cast<int>(number)};
+    return {};
+}
+
+// WxH, each side 1..16384 window pixels.
+std::string ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    auto number = [](std::string_view digits, int& out) {
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return !digits.empty() && error == std::errc() && end == digits.data() + digits.size() && out >= 1 &&
+               out <= kMaxWindowSide;
+    };
+    std::string_view all(text);
+    if (x == std::string::npos || !number(all.substr(0, x), width) || !number(all.substr(x + 1), height)) {
+        return "--size " + text + ": expected WIDTHxHEIGHT in window pixels, each from 1 to " +
+               std::to_string(kMaxWindowSide) + " (for example 540x960)";
+    }
     return {};
 }
 
@@ -51,6 +69,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--record", options.recordFile, "Record this run's input to FILE");
     app.add_option("--log", options.logFile, "Write the log to FILE as well");
     app.add_option("--state", options.stateFile, "Write a JSON summary to FILE when the run ends");
+    std::string size;
+    auto* sizeOption = app.add_option("--size", size, "Window size WxH in window pixels (default 540x960)");
+    app.add_option("--screenshot", options.screenshotFile, "Save a PNG of the last frame to FILE (window only)");
+    app.add_flag("--profile", options.profile, "Print the median and 99th percentile logic and draw times at exit");
     (void)seedOption;
 
     ParsedOptions result;
@@ -81,6 +103,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             return fail("--frames " + std::to_string(frames) + ": the number of frames cannot be negative");
         options.frames = frames;
     }
+    if (sizeOption->count() > 0) {
+        std::string error = ParseSize(size, options.windowWidth, options.windowHeight);
+        if (!error.empty())
+            return fail(error);
+    }
+    if (options.headless && options.screenshotFile)
+        return fail("--screenshot needs the window; it cannot be used with --headless");
     for (const std::string& text : prefs) {
         std::pair<std::string, int> pref;
         std::string error = ParsePref(text, pref);

@@ -19,6 +19,12 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> logFile;
     std::optional<std::string> stateFile;
+    // The window: its size in window pixels (--size WxH), a PNG of the last frame (--screenshot FILE), and the
+    // logic and draw times printed at exit (--profile).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::optional<std::string> screenshotFile;
+    bool profile = false;
 };
 
 struct ParsedOptions {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace lr {
+
+// Where a frame is drawn before it is shown: an offscreen colour and depth buffer that keeps the finished frame
+// (the window's own buffer is undefined once swapped), so that the last frame can be read back for a
+// screenshot. Without it, frames go straight to the window.
+class FrameTarget {
+public:
+    FrameTarget() = default;
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+    ~FrameTarget();
+
+    // Binds the framebuffer to draw a frame of `size` pixels into, remaking the buffers when the size changed.
+    // Returns false (and binds the window) if GL cannot make them.
+    bool Begin(glm::ivec2 size);
+    // Copies the frame to the window's framebuffer, leaving the window's framebuffer bound.
+    void Present();
+    // The last frame, RGBA8, rows from the bottom. Empty if nothing was drawn.
+    std::vector<uint8_t> ReadPixels(glm::ivec2* size) const;
+
+private:
+    void Release();
+
+    GLuint _framebuffer = 0;
+    GLuint _color = 0;
+    GLuint _depth = 0;
+    glm::ivec2 _size{0};
+    bool _drawn = false;
+};
+
+} // namespace lr

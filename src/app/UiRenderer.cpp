@@ -1,0 +1,282 @@
+#include "app/UiRenderer.h"
+
+#include "app/Shaders.h"
+#include "app/SpriteAtlas.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonNames.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lr {
+
+namespace {
+
+constexpr float kLip = 6.0f;           // reference pixels a button stands above its shadow
+constexpr float kCornerRadius = 16.0f; // reference pixels
+const glm::vec4 kTextShadow(0.0f, 0.0f, 0.0f, 0.45f);
+
+glm::vec4 Darker(glm::vec4 c, float f) {
+    return {glm::vec3(c) * f, c.a};
+}
+
+bool IsPill(const std::string& sprite) {
+    return sprite == "bar" || sprite == "switch";
+}
+
+bool IsRound(const std::string& sprite) {
+    return sprite == "facebook" || sprite == "twitter";
+}
+
+// The on/off controls draw as switches whatever their picture.
+bool IsSwitch(const Button* button, const std::string& sprite) {
+    if (sprite == "switch")
+        return true;
+    if (!button)
+        return false;
+    const std::string& name = button->controlName();
+    return name == ButtonNames::SoundSwitch || name == ButtonNames::VibroSwitch;
+}
+
+} // namespace
+
+UiRenderer::~UiRenderer() {
+    if (_vao)
+        glDeleteVertexArrays(1, &_vao);
+    if (_buffer)
+        glDeleteBuffers(1, &_buffer);
+    if (_indices)
+        glDeleteBuffers(1, &_indices);
+}
+
+bool UiRenderer::Initialize(const SpriteAtlas& atlas, std::string* error, std::string* warning) {
+    if (!_program.Build("UI", Shaders::kUiVertex, Shaders::kUiFragment, error))
+        return false;
+    _atlasTexture = atlas.texture();
+    std::string fontError;
+    if (!_text.Open(kFontFile, &fontError)) {
+        std::string fallbackError;
+        if (!_text.Open(kFallbackFontFile, &fallbackError))
+            *warning = "UI: no text will be drawn: " + fontError + "; " + fallbackError;
+    }
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_buffer);
+    glGenBuffers(1, &_indices);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, glm::vec4 shape,
+                      GLuint texture) {
+    if (!(max.x > min.x && max.y > min.y) || color.a <= 0.0f)
+        return;
+    if (texture != _batchTexture) {
+        Flush();
+        _batchTexture = texture;
+    }
+    // Half a pixel more on each side so that the smoothed edge of a rounded rectangle is not cut.
+    glm::vec2 grow = shape.w == 1.0f ? glm::vec2(1.0f) : glm::vec2(0.0f);
+    glm::vec2 a = min - grow, b = max + grow;
+    glm::vec2 centre = (min + max) * 0.5f;
+    auto uvAt = [&](glm::vec2 p) { return uvMin + (uvMax - uvMin) * (p - min) / (max - min); };
+    glm::vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    for (glm::vec2 p : corners)
+        _vertices.push_back({p, uvAt(p), color, p - centre, shape});
+}
+
+void UiRenderer::RoundedRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color) {
+    glm::vec2 half = (max - min) * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    Quad(min, max, {0, 0}, {0, 0}, color, {half, radius, 1.0f}, _atlasTexture);
+}
+
+void UiRenderer::Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+    Quad(min, max, uvMin, uvMax, color, {0, 0, 0, 0.0f}, _atlasTexture);
+}
+
+void UiRenderer::TextQuad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+    Quad(min, max, {0, 0}, {1, 1}, color, {0, 0, 0, 2.0f}, texture);
+}
+
+void UiRenderer::Flush() {
+    size_t quads = _vertices.size() / 4;
+    if (quads == 0)
+        return;
+    glBindVertexArray(_vao);
+    if (quads > _indexCapacity) {
+        _indexCapacity = std::max<size_t>(quads, _indexCapacity * 2);
+        std::vector<uint32_t> indices;
+        for (uint32_t q = 0; q < _indexCapacity; ++q)
+            indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _batchTexture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    _vertices.clear();
+    ++_drawCalls;
+}
+
+void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
+    _drawCalls = 0;
+    UISystem* ui = world.FindSystem<UISystem>();
+    if (!ui || drawable.x <= 0 || drawable.y <= 0 || !(window.x > 0.0f && window.y > 0.0f)) {
+        _text.EndFrame();
+        return;
+    }
+    _screen = glm::vec2(drawable);
+    const glm::vec2 dpi = glm::vec2(drawable) / window; // drawable pixels per window pixel
+
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _program.Use();
+    glUniform2f(_program.Uniform("uScreen"), _screen.x, _screen.y);
+    glUniform1i(_program.Uniform("uTexture"), 0);
+    _batchTexture = _atlasTexture;
+
+    // The button held down under the pointer sinks onto its lip.
+    const Input& input = world.input();
+    const Button* held = input.IsHeld(0) ? ui->ButtonAt(input.pointer()) : nullptr;
+
+    ui->ForEachShown([&](GameObject& object) {
+        const UIRect* rect = object.GetComponent<UIRect>();
+        if (!rect)
+            return;
+        UIRect::Layout layout = rect->layout();
+        ScreenRect screen = layout.screen();
+        const float scale = layout.scale.y * dpi.y; // drawable pixels per reference pixel here
+        const Button* button = object.GetComponentInParent<Button>();
+        const bool isButton = button && &button->gameObject() == &object;
+        const bool sunk = button && button == held;
+        glm::vec2 shift(0.0f, sunk ? kLip * scale : 0.0f);
+        glm::vec2 min = screen.min * dpi + shift, max = screen.max * dpi + shift;
+
+        if (const Image* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+            ScreenRect filled = image->FilledRect(screen);
+            glm::vec2 fmin = filled.min * dpi + shift, fmax = filled.max * dpi + shift;
+            glm::vec4 color = sunk ? Darker(image->color, 0.85f) : image->color;
+            const std::string& sprite = image->sprite;
+            // A plain image is a plain rectangle, but a button's face has round corners.
+            float radius = sprite.empty() && !isButton         ? 0.0f
+                           : IsPill(sprite) || IsRound(sprite) ? (fmax.y - fmin.y) * 0.5f
+                                                               : kCornerRadius * scale;
+            if (IsRound(sprite)) {
+                // A round face: the largest circle in the rect.
+                glm::vec2 c = (fmin + fmax) * 0.5f;
+                float r = std::min(fmax.x - fmin.x, fmax.y - fmin.y) * 0.5f;
+                fmin = c - r;
+                fmax = c + r;
+                radius = r;
+            }
+            std::optional<SpriteAtlas::Region> picture = sprite.empty() ? std::nullopt : SpriteAtlas::Find(sprite);
+            if (IsSwitch(isButton ? button : nullptr, sprite)) {
+                radius = (fmax.y - fmin.y) * 0.5f;
+                // The switch shows its state by its mirroring: mirrored is on, with the knob to the right.
+                bool on = object.transform().lossyScale().x < 0.0f;
+                glm::vec4 track = on ? color : glm::vec4(0.42f, 0.44f, 0.48f, color.a);
+                RoundedRect(fmin, fmax, radius, track);
+                float h = fmax.y - fmin.y, inset = h * 0.12f;
+                float knob = h - 2.0f * inset;
+                glm::vec2 at(on ? fmax.x - inset - knob : fmin.x + inset, fmin.y + inset);
+                RoundedRect(at + glm::vec2(0, h * 0.04f), at + glm::vec2(knob) + glm::vec2(0, h * 0.04f), knob * 0.5f,
+                            glm::vec4(0, 0, 0, 0.25f * color.a));
+                RoundedRect(at, at + glm::vec2(knob), knob * 0.5f, glm::vec4(1.0f, 1.0f, 1.0f, color.a));
+            } else if (picture && sprite != "gear") {
+                // A picture, cut from the left as the fill is.
+                float fill = image->fillAmount();
+                glm::vec2 uvMax(picture->uvMin.x + (picture->uvMax.x - picture->uvMin.x) * fill, picture->uvMax.y);
+                Picture(fmin, fmax, picture->uvMin, uvMax, color);
+            } else {
+                if (isButton && color.a >= 0.6f) {
+                    // The lip stays put; a held button has sunk onto it.
+                    glm::vec2 lip(0.0f, sunk ? 0.0f : kLip * scale);
+                    RoundedRect(fmin + lip, fmax + lip, radius, glm::vec4(glm::vec3(image->color) * 0.55f, color.a));
+                }
+                RoundedRect(fmin, fmax, radius, color);
+                if (sprite == "gear") {
+                    // The settings face carries a faint gear behind its caption.
+                    glm::vec2 c = (fmin + fmax) * 0.5f;
+                    float r = std::min(fmax.x - fmin.x, fmax.y - fmin.y) * 0.36f;
+                    Picture(c - r, c + r, picture->uvMin, picture->uvMax, glm::vec4(1.0f, 1.0f, 1.0f, 0.18f * color.a));
+                }
+            }
+        }
+
+        if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled())
+            RoundedRect(min, max, 0.0f, raw->color);
+
+        if (const Text* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
+            int pixels = static_cast<int>(std::lround(text->fontSize * scale));
+            if (pixels >= 4) {
+                if (const TextCache::Label* label = _text.Get(text->text, pixels)) {
+                    glm::vec2 size(label->size);
+                    glm::vec2 at;
+                    switch (text->alignment) {
+                    case TextAlignment::Left:
+                        at.x = min.x;
+                        break;
+                    case TextAlignment::Center:
+                        at.x = (min.x + max.x - size.x) * 0.5f;
+                        break;
+                    case TextAlignment::Right:
+                        at.x = max.x - size.x;
+                        break;
+                    }
+                    switch (text->verticalAlignment) {
+                    case TextVerticalAlignment::Top:
+                        at.y = min.y;
+                        break;
+                    case TextVerticalAlignment::Middle:
+                        at.y = (min.y + max.y - size.y) * 0.5f;
+                        break;
+                    case TextVerticalAlignment::Bottom:
+                        at.y = max.y - size.y;
+                        break;
+                    }
+                    at = glm::round(at);
+                    glm::vec4 color = sunk ? Darker(text->color, 0.85f) : text->color;
+                    glm::vec2 drop = glm::round(glm::vec2(0.0f, std::max(1.0f, 2.0f * scale)));
+                    TextQuad(label->texture, at + drop, at + drop + size,
+                             glm::vec4(glm::vec3(kTextShadow), kTextShadow.a * color.a));
+                    TextQuad(label->texture, at, at + size, color);
+                }
+            }
+        }
+    });
+    Flush();
+    _text.EndFrame();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace lr

@@ -1,0 +1,226 @@
+#include "app/WindowRunner.h"
+
+#include "app/OpenALBackend.h"
+#include "app/Options.h"
+#include "app/Screenshot.h"
+#include "platform/core/Application.h"
+#include "platform/core/World.h"
+#include "platform/media/AudioSystem.h"
+#include "platform/sdk/HapticsSdk.h"
+#include "platform/ui/UISystem.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <ostream>
+
+namespace lr {
+
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+WindowRunner::WindowRunner(const Options& options, std::ostream& out)
+    : _options(options), _out(out), _started(std::chrono::steady_clock::now()) {}
+
+WindowRunner::~WindowRunner() {
+    // GL objects go before their context.
+    _target.reset();
+    _ui.reset();
+    _scene.reset();
+    _window.reset();
+}
+
+std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::ostream& out, std::string* error) {
+    std::unique_ptr<WindowRunner> runner(new WindowRunner(options, out));
+    runner->_window = Window::Open(options.windowWidth, options.windowHeight, error);
+    if (!runner->_window)
+        return nullptr;
+    runner->_scene = std::make_unique<SceneRenderer>();
+    if (!runner->_scene->Initialize(error))
+        return nullptr;
+    runner->_ui = std::make_unique<UiRenderer>();
+    if (!runner->_ui->Initialize(runner->_scene->atlas(), error, &runner->_uiWarning))
+        return nullptr;
+    if (options.screenshotFile)
+        runner->_target = std::make_unique<FrameTarget>();
+    return runner;
+}
+
+void WindowRunner::Attach(World& world, bool replaying) {
+    _replaying = replaying;
+    Log& log = world.log();
+    if (!_uiWarning.empty())
+        log.Write(_uiWarning);
+    world.System<UISystem>().SetWindowSize(glm::vec2(_window->size()));
+
+    if (!replaying) {
+        _input = std::make_shared<WindowInput>(world);
+        world.SetInputSource(_input);
+        // The social and shop controls open their pages in the player's browser.
+        world.System<Application>().urlOpener = [](const std::string& url) {
+            if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
+                SDL_OpenURL(url.c_str());
+        };
+    }
+
+    std::string audioError;
+    if (std::shared_ptr<OpenALBackend> device = OpenALBackend::Open(log, &audioError))
+        world.System<AudioSystem>().SetBackend(device);
+    else
+        log.Write(audioError.empty() ? "Audio: no sound device; the game runs silent" : audioError);
+
+    world.SetDrawHook([this, &world] {
+        if (_drawDue)
+            DrawNow(world);
+    });
+}
+
+void WindowRunner::WireRumble(World& world) {
+    HapticsSdk& haptics = world.System<HapticsSdk>();
+    if (_rumble.connected())
+        haptics.rumble = [this](HapticKind kind) { _rumble.Play(kind); };
+    else
+        haptics.rumble = nullptr;
+}
+
+void WindowRunner::DrawNow(World& world) {
+    auto start = std::chrono::steady_clock::now();
+    glm::ivec2 drawable = _window->drawableSize();
+    try {
+        if (_target && !_target->Begin(drawable))
+            _target.reset();
+        if (!_target)
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _scene->Draw(world, drawable);
+        _ui->Draw(world, drawable, glm::vec2(_window->size()));
+        if (_options.profile)
+            glFinish(); // so that the time includes the rasterising, not only the commands
+    } catch (const std::exception& e) {
+        world.log().Write(std::string("Window: a frame could not be drawn: ") + e.what());
+    }
+    _drawMs = MillisecondsSince(start);
+    _drewThisDisplayFrame = true;
+    if (!_firstFrameDrawn) {
+        _firstFrameDrawn = true;
+        _profile.SetFirstFrame(MillisecondsSince(_started));
+    }
+}
+
+void WindowRunner::Present() {
+    if (_target)
+        _target->Present();
+    _window->Swap();
+}
+
+void WindowRunner::HandleEvents(World& world, bool& quit) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (_input)
+                    _input->Background();
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            if (_input)
+                _input->Background();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (_rumble.Handle(event))
+                WireRumble(world);
+            break;
+        default:
+            if (_input)
+                _input->Handle(event, glm::vec2(_window->size()));
+            break;
+        }
+    }
+}
+
+int WindowRunner::Run(World& world, const std::function<bool()>& done) {
+    using Clock = std::chrono::steady_clock;
+    bool quit = false;
+    Clock::time_point last = Clock::now();
+    while (!quit) {
+        HandleEvents(world, quit);
+        if (quit)
+            break;
+        world.System<UISystem>().SetWindowSize(glm::vec2(_window->size()));
+
+        Clock::time_point now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        int steps = _window->offscreen() ? 1 : _stepper.Advance(elapsed);
+        _drewThisDisplayFrame = false;
+        for (int i = 0; i < steps; ++i) {
+            if (done()) {
+                quit = true;
+                break;
+            }
+            _drawDue = i == steps - 1;
+            _drawMs = 0.0;
+            auto start = Clock::now();
+            world.Frame();
+            _profile.AddLogic(MillisecondsSince(start) - _drawMs);
+            if (_drewThisDisplayFrame)
+                _profile.AddDraw(_drawMs);
+            _drawDue = false;
+        }
+        if (quit && _firstFrameDrawn)
+            break;
+        if (!_drewThisDisplayFrame) {
+            // No logic frame was due (a display faster than 60 Hz), or none ran at all: show the world as it is.
+            DrawNow(world);
+            if (_options.profile)
+                _profile.AddDraw(_drawMs);
+        }
+        Present();
+        _rumble.Update();
+        if (quit)
+            break;
+        if (!_window->vsync() && !_window->offscreen()) {
+            // No vsync (a virtual display): wait out the rest of this 1/60 s.
+            double spent = std::chrono::duration<double>(Clock::now() - last).count();
+            double left = FixedStepper::kStepSeconds - spent;
+            if (left > 0.001)
+                SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+
+    int exitCode = 0;
+    if (_options.screenshotFile && _target) {
+        glm::ivec2 size;
+        std::vector<uint8_t> pixels = _target->ReadPixels(&size);
+        std::string error;
+        if (!Screenshot::SavePng(*_options.screenshotFile, size.x, size.y, pixels, &error)) {
+            world.log().Write("Window: " + error);
+            exitCode = 1;
+        }
+    } else if (_options.screenshotFile) {
+        world.log().Write("Window: no screenshot: GL could not make a framebuffer to keep the frame in");
+        exitCode = 1;
+    }
+    if (_options.profile) {
+        glm::ivec2 size = _window->drawableSize();
+        _out << _profile.Report() << "; " << size.x << "x" << size.y << " pixels, " << _window->description()
+             << (_window->vsync() ? ", vsync" : (_window->offscreen() ? ", offscreen" : ", paced without vsync"))
+             << "\n";
+    }
+    world.SetDrawHook(nullptr);
+    world.SetInputSource(nullptr);
+    return exitCode;
+}
+
+} // namespace lr

@@ -1,0 +1,53 @@
+#include "app/EffectParticles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lr {
+namespace {
+
+bool AllFinite(const std::vector<Particle>& particles) {
+    for (const Particle& p : particles) {
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(p.from[i]) || !std::isfinite(p.to[i]))
+                return false;
+        if (!std::isfinite(p.width) || !std::isfinite(p.color.a))
+            return false;
+    }
+    return true;
+}
+
+TEST(EffectParticlesTest, EveryKindDrawsRepeatablyAroundItsOrigin) {
+    for (const char* kind : {"dust", "lightning", "explosion", "revive", "confetti", "something new"}) {
+        EffectMoment moment{kind, {9, 1, 40}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0.2f, 1},
+                            2.0f, 0.3f,       1.5f,      42};
+        std::vector<Particle> first, second;
+        EffectParticles::Emit(moment, first);
+        EffectParticles::Emit(moment, second);
+        ASSERT_FALSE(first.empty()) << kind;
+        ASSERT_EQ(first.size(), second.size()) << kind;
+        EXPECT_TRUE(AllFinite(first)) << kind;
+        for (size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(first[i].from, second[i].from) << kind; // a replay draws the same
+            EXPECT_LT(glm::length(first[i].from - moment.origin), 4.0f * moment.size) << kind;
+        }
+    }
+}
+
+TEST(EffectParticlesTest, TimedEffectsEndAndBadSizesDrawNothing) {
+    std::vector<Particle> out;
+    EffectMoment over{"explosion", {}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, glm::vec4(1), 4.0f, 1.6f, 1.5f, 1};
+    EffectParticles::Emit(over, out);
+    EXPECT_TRUE(out.empty()) << "an explosion past its duration";
+
+    for (float size : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        EffectMoment bad{"dust", {}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, glm::vec4(1), size, 0.2f, 0.0f, 1};
+        EffectParticles::Emit(bad, out);
+        EXPECT_TRUE(out.empty()) << size;
+    }
+}
+
+} // namespace
+} // namespace lr

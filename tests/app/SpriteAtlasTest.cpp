@@ -1,0 +1,68 @@
+#include "app/SpriteAtlas.h"
+#include "app/Screenshot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace lr {
+namespace {
+
+using ::testing::HasSubstr;
+
+uint8_t AlphaAt(const std::vector<uint8_t>& atlas, const SpriteAtlas::Region& region, glm::vec2 fraction) {
+    glm::vec2 uv = region.uvMin + (region.uvMax - region.uvMin) * fraction;
+    int x = static_cast<int>(uv.x * SpriteAtlas::kWidth), y = static_cast<int>(uv.y * SpriteAtlas::kHeight);
+    return atlas[(static_cast<size_t>(y) * SpriteAtlas::kWidth + x) * 4 + 3];
+}
+
+TEST(SpriteAtlasTest, PicturesAreSolidInsideAndClearAtTheirCorners) {
+    std::vector<uint8_t> atlas = SpriteAtlas::Paint();
+    ASSERT_EQ(atlas.size(), static_cast<size_t>(SpriteAtlas::kWidth) * SpriteAtlas::kHeight * 4);
+    for (const char* name : {"heart", "coin", "star", "shadow", "glow", "gear"}) {
+        std::optional<SpriteAtlas::Region> region = SpriteAtlas::Find(name);
+        ASSERT_TRUE(region) << name;
+        // The gear has a hole in the middle; its body is a quarter of the way in.
+        glm::vec2 inside = std::string_view(name) == "gear" ? glm::vec2(0.5f, 0.25f) : glm::vec2(0.5f, 0.55f);
+        EXPECT_GT(AlphaAt(atlas, *region, inside), 200) << name;
+        EXPECT_EQ(AlphaAt(atlas, *region, {0.02f, 0.02f}), 0) << name;
+        EXPECT_EQ(AlphaAt(atlas, *region, {0.98f, 0.98f}), 0) << name;
+    }
+    // The heart's notch at the top middle is clear, its lobes either side are not.
+    EXPECT_EQ(AlphaAt(atlas, *SpriteAtlas::Find("gear"), {0.5f, 0.5f}), 0);
+    SpriteAtlas::Region heart = *SpriteAtlas::Find("heart");
+    EXPECT_LT(AlphaAt(atlas, heart, {0.5f, 0.12f}), 40);
+    EXPECT_GT(AlphaAt(atlas, heart, {0.3f, 0.3f}), 200);
+    EXPECT_FALSE(SpriteAtlas::Find("no such picture"));
+}
+
+TEST(SpriteAtlasTest, ScreenshotsAreWrittenTopRowFirstAndFailuresNameTheFile) {
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("lanerider-shot-" + std::to_string(::getpid()) + ".png");
+    // Two rows as GL gives them, bottom first: red at the bottom, blue at the top.
+    std::vector<uint8_t> pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 128, 0, 0, 255, 128};
+    std::string error;
+    ASSERT_TRUE(Screenshot::SavePng(file, 2, 2, pixels, &error)) << error;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* read = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(read[2], 255); // top row blue
+    EXPECT_EQ(read[3], 255); // and opaque
+    EXPECT_EQ(read[8], 255); // bottom row red
+    stbi_image_free(read);
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(Screenshot::SavePng("/nonexistent-dir/shot.png", 2, 2, pixels, &error));
+    EXPECT_THAT(error, HasSubstr("/nonexistent-dir/shot.png"));
+    EXPECT_FALSE(Screenshot::SavePng(file, 3, 2, pixels, &error));
+    EXPECT_THAT(error, HasSubstr("no frame"));
+}
+
+} // namespace
+} // namespace lr
