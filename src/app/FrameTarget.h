@@ -8,12 +8,13 @@
 
 namespace lr {
 
-// Where a frame is drawn before it is shown: an offscreen colour and depth buffer that keeps the finished frame
+// Where a frame is drawn before it is shown: an offscreen colour and depth buffer, multisampled when asked (the
+// edges of the road and the cars come out smooth), resolved into a plain buffer that keeps the finished frame
 // (the window's own buffer is undefined once swapped), so that the last frame can be read back for a
-// screenshot. Without it, frames go straight to the window.
+// screenshot.
 class FrameTarget {
 public:
-    FrameTarget() = default;
+    explicit FrameTarget(int samples = 0) : _samples(samples) {}
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
     ~FrameTarget();
@@ -21,17 +22,22 @@ public:
     // Binds the framebuffer to draw a frame of `size` pixels into, remaking the buffers when the size changed.
     // Returns false (and binds the window) if GL cannot make them.
     bool Begin(glm::ivec2 size);
-    // Copies the frame to the window's framebuffer, leaving the window's framebuffer bound.
+    // Resolves the frame and copies it to the window's framebuffer, leaving the window's framebuffer bound.
     void Present();
     // The last frame, RGBA8, rows from the bottom. Empty if nothing was drawn.
     std::vector<uint8_t> ReadPixels(glm::ivec2* size) const;
+    int samples() const { return _samples; }
 
 private:
+    bool Make(glm::ivec2 size, int samples);
     void Release();
 
-    GLuint _framebuffer = 0;
+    int _samples;
+    GLuint _drawFramebuffer = 0; // multisampled, or the same as the kept one
+    GLuint _keptFramebuffer = 0; // one sample per pixel: what Present shows and ReadPixels reads
     GLuint _color = 0;
     GLuint _depth = 0;
+    GLuint _keptColor = 0;
     glm::ivec2 _size{0};
     bool _drawn = false;
 };

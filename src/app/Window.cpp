@@ -67,7 +67,10 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string* error) 
         const GLubyte* value = glGetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
     };
-    window->_description = text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
+    const std::string renderer = text(GL_RENDERER);
+    window->_description = text(GL_VERSION) + " (" + renderer + ")";
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        window->_software = window->_software || renderer.find(name) != std::string::npos;
     return window;
 }
 

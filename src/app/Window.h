@@ -28,8 +28,10 @@ public:
     bool vsync() const { return _vsync; }
     // SDL's offscreen driver: nothing is shown, so frames need no pacing.
     bool offscreen() const { return _offscreen; }
-    // "OpenGL ES 3.2 Mesa ... (llvmpipe ...)": what draws the frames, for the log.
+    // "OpenGL ES 3.2 Mesa ... (llvmpipe ...)": what draws the frames, for the profile.
     const std::string& description() const { return _description; }
+    // The frames are drawn by the CPU (Mesa's llvmpipe or softpipe, or SwiftShader), not a GPU.
+    bool softwareRenderer() const { return _software; }
 
     void Swap();
     SDL_Window* handle() const { return _window; }
@@ -41,6 +43,7 @@ private:
     void* _context = nullptr;
     bool _vsync = false;
     bool _offscreen = false;
+    bool _software = false;
     std::string _description;
 };
 

@@ -46,8 +46,11 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::os
     runner->_ui = std::make_unique<UiRenderer>();
     if (!runner->_ui->Initialize(runner->_scene->atlas(), error, &runner->_uiWarning))
         return nullptr;
-    if (options.screenshotFile)
-        runner->_target = std::make_unique<FrameTarget>();
+    // Smooth edges where a GPU draws; a software renderer (Mesa's llvmpipe here) keeps to one sample per pixel
+    // to hold its frame time.
+    int samples = runner->_window->softwareRenderer() ? 0 : 4;
+    if (options.screenshotFile || samples > 0)
+        runner->_target = std::make_unique<FrameTarget>(samples);
     return runner;
 }
 
@@ -98,6 +101,8 @@ void WindowRunner::DrawNow(World& world) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         _scene->Draw(world, drawable);
         _ui->Draw(world, drawable, glm::vec2(_window->size()));
+        if (_target)
+            _target->Present();
         if (_options.profile)
             glFinish(); // so that the time includes the rasterising, not only the commands
     } catch (const std::exception& e) {
@@ -112,8 +117,6 @@ void WindowRunner::DrawNow(World& world) {
 }
 
 void WindowRunner::Present() {
-    if (_target)
-        _target->Present();
     _window->Swap();
 }
 
@@ -215,6 +218,7 @@ int WindowRunner::Run(World& world, const std::function<bool()>& done) {
     if (_options.profile) {
         glm::ivec2 size = _window->drawableSize();
         _out << _profile.Report() << "; " << size.x << "x" << size.y << " pixels, " << _window->description()
+             << (_target && _target->samples() > 0 ? ", " + std::to_string(_target->samples()) + "x multisampled" : "")
              << (_window->vsync() ? ", vsync" : (_window->offscreen() ? ", offscreen" : ", paced without vsync"))
              << "\n";
     }

@@ -60,6 +60,10 @@ protected:
     void SetUp() override {
         scratch = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Under AddressSanitizer: Mesa's EGL leaks a few kilobytes at exit (a bare SDL window with a GL context
+        // does too), which would fail the program. The game's own code is checked for leaks by the other tests.
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        ::setenv("ASAN_OPTIONS", (asan.empty() ? asan : asan + ":").append("detect_leaks=0").c_str(), 1);
     }
     void TearDown() override { std::filesystem::remove_all(scratch); }
 
