@@ -52,16 +52,6 @@ std::atomic<bool>& GameRunner::StopRequested() {
 }
 
 int GameRunner::Run() {
-    std::unique_ptr<WindowRunner> window;
-    if (!_options.headless) {
-        std::string error;
-        window = WindowRunner::Open(_options, _out, &error);
-        if (!window) {
-            _err << "lanerider: " << error << "\n";
-            return 1;
-        }
-    }
-
     // Bad input files are argument errors: nothing has started yet.
     std::optional<Replay> replay;
     if (_options.replayFile) {
@@ -79,6 +69,17 @@ int GameRunner::Run() {
     if (!levels) {
         _err << "lanerider: " << levelError << "\n";
         return 1;
+    }
+
+    // The window opens once the arguments are known to be good, so a bad file is reported as such.
+    std::unique_ptr<WindowRunner> window;
+    if (!_options.headless) {
+        std::string error;
+        window = WindowRunner::Open(_options, _out, &error);
+        if (!window) {
+            _err << "lanerider: " << error << "\n";
+            return 1;
+        }
     }
 
     uint64_t seed = _options.seed.value_or(replay && replay->seed ? *replay->seed : 0);

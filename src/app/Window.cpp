@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace lr {
@@ -45,6 +46,15 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string* error) 
     std::unique_ptr<Window> window(new Window());
     const char* driver = SDL_GetCurrentVideoDriver();
     window->_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    // With no display SDL falls back to its offscreen driver: a game nobody can see that runs until killed.
+    // Only draw offscreen when asked to.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (window->_offscreen && !(asked && std::strcmp(asked, "offscreen") == 0)) {
+        *error = std::string("cannot open the window: no display was found (DISPLAY and WAYLAND_DISPLAY are not "
+                             "set or cannot be reached). ") +
+                 kNoDisplayHint;
+        return nullptr;
+    }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SetContextAttributes(0);
     window->_window =

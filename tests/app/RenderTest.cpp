@@ -137,5 +137,20 @@ TEST_F(RenderTest, HoldingAfterTheStartTakesTheShieldAway) {
     EXPECT_GT(riding.Share(0.0, 0.5, 1.0, 1.0, Road), 0.5) << "road colours in the lower half while riding";
 }
 
+TEST_F(RenderTest, WithoutADisplayTheWindowSaysHowToRunAndExitsWithOne) {
+    // A display system that is there but cannot be reached: X11 with no DISPLAY.
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ProgramResult result = RunProgram({"--frames", "5", "--data-dir", (scratch / "data").string()}, scratch);
+    if (display)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot open the window"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("xvfb-run"), std::string::npos) << result.err;
+}
+
 } // namespace
 } // namespace lr::test
