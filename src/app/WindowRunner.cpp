@@ -94,6 +94,11 @@ void WindowRunner::WireRumble(World& world) {
 void WindowRunner::DrawNow(World& world) {
     auto start = std::chrono::steady_clock::now();
     glm::ivec2 drawable = _window->drawableSize();
+    _drewThisDisplayFrame = true;
+    if (drawable.x <= 0 || drawable.y <= 0) {
+        _drawMs = 0.0; // nothing to draw into (a minimised window); the last frame is kept
+        return;
+    }
     try {
         if (_target && !_target->Begin(drawable))
             _target.reset();
@@ -109,7 +114,6 @@ void WindowRunner::DrawNow(World& world) {
         world.log().Write(std::string("Window: a frame could not be drawn: ") + e.what());
     }
     _drawMs = MillisecondsSince(start);
-    _drewThisDisplayFrame = true;
     if (!_firstFrameDrawn) {
         _firstFrameDrawn = true;
         _profile.SetFirstFrame(MillisecondsSince(_started));
@@ -160,7 +164,9 @@ int WindowRunner::Run(World& world, const std::function<bool()>& done) {
         HandleEvents(world, quit);
         if (quit)
             break;
-        world.System<UISystem>().SetWindowSize(glm::vec2(_window->size()));
+        glm::ivec2 size = _window->size();
+        if (size.x > 0 && size.y > 0) // a minimised window can have no size; the layout keeps the last one
+            world.System<UISystem>().SetWindowSize(glm::vec2(size));
 
         Clock::time_point now = Clock::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
