@@ -2,7 +2,9 @@
 
 #include "level/GameController.h"
 #include "platform/core/World.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/spline/SplinePath.h"
 #include "platform/ui/Text.h"
 #include "player/LaneRunner.h"
 #include "road/CarSpawner.h"
@@ -12,6 +14,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/LevelTheme.h"
 #include "scenes/RiderBuilder.h"
+#include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/ScreenBuilder.h"
 #include "settings/SettingsManager.h"
@@ -38,6 +41,15 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
         if (kind)
             road->chunks.emplace_back(ChunkTemplates::Make(world, *kind, level, cars));
     }
+
+    // The rider waits at the start of the first chunk with the camera behind it, so a stretch of plain road
+    // lies behind the first chunk. Its path lives on a template only, so that no live path joins the road's.
+    GameObject* leadInPath = world.CreateTemplate("RoadLeadInPath");
+    auto* leadIn = leadInPath->AddComponent<SplinePath>(
+        std::vector<glm::vec3>{{0.0f, 0.0f, -SceneTuning::kLeadInLength}, {0.0f, 0.0f, 0.0f}});
+    world.CreateObject("RoadLeadIn", &roadObject->transform())
+        ->AddComponent<MeshRenderer>(Mesh::Generated(RoadMesh::Surface(*leadIn, level.theme)));
+    world.Destroy(leadInPath);
 
     RiderRig rider = RiderBuilder::Build(world, level);
 

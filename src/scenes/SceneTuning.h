@@ -24,6 +24,7 @@ struct SceneTuning {
     static constexpr float kMeshStep = 1.0f;     // road mesh rows along the path
     static constexpr float kCollisionStep = 2.0f;
     static constexpr float kPathPointStep = 5.0f; // control points of a chunk path
+    static constexpr float kLeadInLength = 40.0f; // road drawn behind the first chunk, under the waiting camera
     static constexpr int kTreesPerChunkSide = 4;
 
     // --- Rider -----------------------------------------------------------------------------------------------------
