@@ -24,6 +24,14 @@ protected:
     }
     void Wait(double seconds) { world.Advance(seconds); }
     bool rowShown() { return screens().worldHeartsContainer->activeSelf(); }
+    // Heart i is shown at full size in both rows.
+    void ExpectFullHeart(int i) {
+        SCOPED_TRACE("heart " + std::to_string(i));
+        EXPECT_TRUE(heart(i).enabled());
+        EXPECT_FLOAT_EQ(Scale(heart(i)), 1.0f);
+        EXPECT_TRUE(worldHeart(i).enabled());
+        EXPECT_FLOAT_EQ(Scale(worldHeart(i)), kWorldHeart);
+    }
 };
 
 TEST_F(GameControllerTest, PreparationShowsTheLevelNumberWithItsCyclesTheStoredCoinsAndTheVersion) {
@@ -174,10 +182,7 @@ TEST_F(GameControllerTest, AHitShrinksTheLostHeartInBothRowsAndShowsTheWorldRowF
     EXPECT_FALSE(rowShown());
 
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(heart(i).enabled());
-        EXPECT_FLOAT_EQ(Scale(heart(i)), 1.0f);
-        EXPECT_TRUE(worldHeart(i).enabled());
-        EXPECT_FLOAT_EQ(Scale(worldHeart(i)), kWorldHeart);
+        ExpectFullHeart(i);
     }
 }
 
@@ -221,11 +226,7 @@ TEST_F(GameControllerTest, AHealBeforeTheShrinkEndsKeepsTheHealedHeartVisible) {
     Wait(2.0);
     EXPECT_EQ(controller().currentPlayerHealth, kHearts);
     for (int i = 0; i < kHearts; ++i) {
-        SCOPED_TRACE("heart " + std::to_string(i));
-        EXPECT_TRUE(heart(i).enabled());
-        EXPECT_FLOAT_EQ(Scale(heart(i)), 1.0f);
-        EXPECT_TRUE(worldHeart(i).enabled());
-        EXPECT_FLOAT_EQ(Scale(worldHeart(i)), kWorldHeart);
+        ExpectFullHeart(i);
     }
 }
 
@@ -278,11 +279,7 @@ TEST_F(GameControllerTest, ReviveBringsBackEveryHeartAtFullSize) {
     EXPECT_EQ(controller().currentPlayerHealth, kHearts);
     Wait(0.25);
     for (int i = 0; i < kHearts; ++i) {
-        SCOPED_TRACE("heart " + std::to_string(i));
-        EXPECT_TRUE(heart(i).enabled());
-        EXPECT_FLOAT_EQ(Scale(heart(i)), 1.0f);
-        EXPECT_TRUE(worldHeart(i).enabled());
-        EXPECT_FLOAT_EQ(Scale(worldHeart(i)), kWorldHeart);
+        ExpectFullHeart(i);
     }
     EXPECT_FALSE(panel(&UIManager::gameOverUI).activeSelf());
     EXPECT_TRUE(panel(&UIManager::ingameUI).activeSelf());
