@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lr {
 
@@ -40,8 +44,32 @@ OpenALBackend::OpenALBackend(ALCdevice* device, ALCcontext* context, Log* log, b
     Check("setting the master volume");
 }
 
-std::shared_ptr<OpenALBackend> OpenALBackend::Open(Log& log, std::string* error) {
+namespace {
+
+// Probing for a device makes the sound libraries print their own lines on stderr (a page of them on a machine with
+// no sound card). Our caller logs one clear line instead, so their chatter is held back while the device opens.
+ALCdevice* OpenDefaultDeviceQuietly() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0); // respects a level the user set
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && devNull >= 0)
+        dup2(devNull, STDERR_FILENO);
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (devNull >= 0)
+        close(devNull);
+    return device;
+}
+
+} // namespace
+
+std::shared_ptr<OpenALBackend> OpenALBackend::Open(Log& log, std::string* error) {
+    ALCdevice* device = OpenDefaultDeviceQuietly();
     if (!device)
         // OpenAL's own code here says little (it reports running out of memory), so it is left out.
         return Fail(error, "audio: no sound output device could be opened, so the game runs silent");
