@@ -3,6 +3,7 @@
 #include "app/DataDirectory.h"
 #include "app/StateReport.h"
 #include "app/WindowRunner.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
 #include "platform/core/InputRecorder.h"
 #include "platform/core/ReplayFile.h"
@@ -13,35 +14,9 @@
 #include "scenes/LevelData.h"
 #include "scenes/SceneCatalog.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace lr {
-
-namespace {
-
-bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        error = "cannot write " + path.string() + ": " + code.message();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 GameRunner::GameRunner(const Options& options, std::ostream& out, std::ostream& err)
     : _options(options), _out(out), _err(err) {}
@@ -133,22 +108,18 @@ int GameRunner::Run() {
     if (!world.Boot("Boot"))
         return 1;
 
+    // A run ends at the frame budget, at the end of the replay, on a stop request (or when the window closes).
+    auto runIsOver = [&] {
+        return StopRequested().load() || (_options.frames && world.clock().frame() + 1 >= *_options.frames) ||
+               (replayInput && !_options.frames && world.clock().frame() >= 0 &&
+                replayInput->Finished(world.clock().frame()));
+    };
     int exitCode = 0;
     if (window) {
-        // The same ends as headless: the frame budget, the end of the replay, a stop request (or the window closing).
-        exitCode = window->Run(world, [&] {
-            return StopRequested().load() || (_options.frames && world.clock().frame() + 1 >= *_options.frames) ||
-                   (replayInput && !_options.frames && world.clock().frame() >= 0 &&
-                    replayInput->Finished(world.clock().frame()));
-        });
+        exitCode = window->Run(world, runIsOver);
     } else {
-        while (!StopRequested().load()) {
-            if (_options.frames && world.clock().frame() + 1 >= *_options.frames)
-                break;
+        while (!runIsOver())
             world.Frame();
-            if (replayInput && !_options.frames && replayInput->Finished(world.clock().frame()))
-                break;
-        }
     }
 
     if (_options.recordFile) {
@@ -160,9 +131,9 @@ int GameRunner::Run() {
         }
     }
     if (_options.stateFile) {
-        std::string error;
-        if (!WriteTextFile(*_options.stateFile, DescribeState(world).dump(2) + "\n", error)) {
-            _err << "lanerider: --state: " << error << "\n";
+        std::string reason = AtomicFile::Replace(*_options.stateFile, DescribeState(world).dump(2) + "\n");
+        if (!reason.empty()) {
+            _err << "lanerider: --state: cannot write " << *_options.stateFile << ": " << reason << "\n";
             exitCode = 1;
         }
     }

@@ -1,11 +1,8 @@
 #include "platform/core/InputRecorder.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <cassert>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lr {
 
@@ -27,19 +24,6 @@ InputEvent Trimmed(const InputEvent& event) {
         return InputEvent::TouchAt(event.fingerId, event.phase, event.position.x, event.position.y);
     }
     return event;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -65,23 +49,8 @@ bool InputRecorder::Save(const std::filesystem::path& file, std::string* error) 
         return fail(problem);
     const std::string text = ReplayFile::Format(_replay);
 
-    std::string temporary = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return fail(std::strerror(errno));
-    const bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        const int reason = written ? errno : writeErrno;
-        ::unlink(temporary.c_str());
-        return fail(std::string(std::strerror(reason)) + " (writing " + temporary + ")");
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        return fail(std::strerror(reason));
-    }
+    if (std::string reason = AtomicFile::Replace(file, text); !reason.empty())
+        return fail(reason);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Store.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 #include <cassert>
@@ -87,47 +88,6 @@ ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& text, s
     }
     ::close(fd);
     return ReadResult::Read;
-}
-
-// Empty when done; otherwise what failed, naming the path and the OS error.
-std::string WriteAndSync(const std::filesystem::path& file, std::string_view text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot create " + file.string() + ": " + OsError(errno);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            return "cannot write " + file.string() + ": " + OsError(error);
-        }
-        written += static_cast<size_t>(count);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return "cannot sync " + file.string() + ": " + OsError(error);
-    }
-    if (::close(fd) != 0)
-        return "cannot close " + file.string() + ": " + OsError(errno);
-    return {};
-}
-
-// Makes a rename inside the directory durable.
-std::string SyncDirectory(const std::filesystem::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return "cannot open directory " + directory.string() + ": " + OsError(errno);
-    // Some file systems cannot sync a directory (EINVAL); their renames are as durable as they get.
-    const bool failed = ::fsync(fd) != 0 && errno != EINVAL;
-    const int error = errno;
-    ::close(fd);
-    if (failed)
-        return "cannot sync directory " + directory.string() + ": " + OsError(error);
-    return {};
 }
 
 // Renames without ever replacing an existing file. 0 when done, otherwise the errno (EEXIST when taken).
@@ -333,18 +293,7 @@ bool Store::Flush() {
         _log.Write("prefs: not saving " + _file.string() + ": the store could not be opened");
         return false;
     }
-    std::filesystem::path temporary = _file;
-    temporary += ".tmp";
-    std::string error = WriteAndSync(temporary, Serialize(_values));
-    if (error.empty() && std::rename(temporary.c_str(), _file.c_str()) != 0) {
-        error = "cannot rename " + temporary.string() + " to " + _file.string() + ": " + OsError(errno);
-    }
-    if (!error.empty()) {
-        ::unlink(temporary.c_str());
-    } else {
-        const std::filesystem::path directory = _file.has_parent_path() ? _file.parent_path() : ".";
-        error = SyncDirectory(directory);
-    }
+    std::string error = AtomicFile::Replace(_file, Serialize(_values));
     if (!error.empty()) {
         _log.Write("prefs: cannot save " + _file.string() + ": " + error);
         return false;
