@@ -85,15 +85,13 @@ void GameController::OnSceneStart() {
         screens->coinsMainText->text = ShortCoinForm(coins);
 
     if (store.Has(PrefsKeys::cycle) && levelCycleIDText) {
-        const std::string& label = levelCycleIDText->text;
-        int level = 0;
-        auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), level);
-        if (label.empty() || error != std::errc() || end != label.data() + label.size()) {
-            Report("format error: the level label \"" + label +
+        std::optional<int> level = LevelNumber();
+        if (!level) {
+            Report("format error: the level label \"" + levelCycleIDText->text +
                    "\" is not a decimal integer; the level number, version and rating are not prepared");
             return;
         }
-        int64_t shown = static_cast<int64_t>(level) + int64_t{kLevelsInCycle} * store.Get(PrefsKeys::cycle);
+        int64_t shown = static_cast<int64_t>(*level) + int64_t{kLevelsInCycle} * store.Get(PrefsKeys::cycle);
         levelCycleIDText->text = std::to_string(shown);
     }
 
@@ -105,6 +103,17 @@ void GameController::OnSceneStart() {
         if (!store.Has(PrefsKeys::rated))
             screens->RateApp();
     }
+}
+
+std::optional<int> GameController::LevelNumber() const {
+    if (!levelCycleIDText)
+        return std::nullopt;
+    const std::string& label = levelCycleIDText->text;
+    int level = 0;
+    auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), level);
+    if (label.empty() || error != std::errc() || end != label.data() + label.size())
+        return std::nullopt;
+    return level;
 }
 
 void GameController::StartGame() {

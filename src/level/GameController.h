@@ -3,6 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+#include <optional>
+
 #include <string>
 
 namespace lr {
@@ -44,6 +46,8 @@ public:
     Routine ShowWorldHearts();
     void RemoveHeartUI();
     void RemoveHeartWorld();
+    // The number the level label shows, or nothing when the label is missing or not a decimal integer.
+    std::optional<int> LevelNumber() const;
 
 protected:
     void OnSceneStart() override; // the preparation of the run

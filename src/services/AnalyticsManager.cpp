@@ -6,8 +6,6 @@
 #include "services/AFInAppEvents.h"
 #include "services/FBInAppEvents.h"
 
-#include <charconv>
-
 namespace lr::Analytics {
 
 Ref<AnalyticsManager> AnalyticsManager::_instance;
@@ -40,12 +38,10 @@ std::optional<int> AnalyticsManager::LevelNumber() {
         world().log().Write("Analytics: no level label to read the level number from");
         return std::nullopt;
     }
-    const std::string& text = controller->levelCycleIDText->text;
-    int number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        world().log().Write("Analytics: the level label \"" + text + "\" is not a level number");
-        return std::nullopt;
+    std::optional<int> number = controller->LevelNumber();
+    if (!number) {
+        world().log().Write("Analytics: the level label \"" + controller->levelCycleIDText->text +
+                            "\" is not a level number");
     }
     return number;
 }
