@@ -529,12 +529,12 @@ void World::Advance(double realSeconds) {
     RunFrames(static_cast<int>(std::llround(realSeconds / GameClock::kFrameSeconds)));
 }
 
-// A copy of the list, so that a system made during a phase neither shifts the loop nor runs twice.
-std::vector<FrameSystem*> World::SystemsNow() const {
-    std::vector<FrameSystem*> systems;
-    systems.reserve(_systems.size());
-    for (const auto& system : _systems) systems.push_back(system.get());
-    return systems;
+// A copy of the list, so that a system made during a phase neither shifts the loop nor runs twice. The buffer is
+// kept, so a frame allocates nothing here; phases never nest.
+const std::vector<FrameSystem*>& World::SystemsNow() {
+    _systemsNow.clear();
+    for (const auto& system : _systems) _systemsNow.push_back(system.get());
+    return _systemsNow;
 }
 
 void World::AddSystem(std::unique_ptr<FrameSystem> system) {

@@ -216,7 +216,7 @@ private:
     void Purge();
     void Replace(const std::string& name);
     void AddSystem(std::unique_ptr<FrameSystem> system);
-    std::vector<FrameSystem*> SystemsNow() const;
+    const std::vector<FrameSystem*>& SystemsNow();
     int64_t RequestFrame() const;
 
     template <class Step>
@@ -238,6 +238,7 @@ private:
     std::vector<PendingLoad> _pendingLoads; // in the order asked for
     std::unordered_map<std::type_index, RefBase> _singletons;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
+    std::vector<FrameSystem*> _systemsNow; // the systems of the phase being run
 
     bool _inFrame = false;
     int _building = 0;                // >0 while a scene builder runs
