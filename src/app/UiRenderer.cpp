@@ -56,10 +56,10 @@ UiRenderer::~UiRenderer() {
         glDeleteBuffers(1, &_indices);
 }
 
-bool UiRenderer::Initialize(const SpriteAtlas& atlas, std::string* error, std::string* warning) {
+bool UiRenderer::Initialize(GLuint atlasTexture, std::string* error, std::string* warning) {
     if (!_program.Build("UI", Shaders::kUiVertex, Shaders::kUiFragment, error))
         return false;
-    _atlasTexture = atlas.texture();
+    _atlasTexture = atlasTexture;
     std::string fontError;
     if (!_text.Open(kFontFile, &fontError)) {
         std::string fallbackError;

@@ -12,6 +12,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <ostream>
 
 namespace lr {
@@ -37,14 +38,16 @@ WindowLoop::~WindowLoop() {
 
 std::unique_ptr<WindowLoop> WindowLoop::Open(const Options& options, std::ostream& out, std::string* error) {
     std::unique_ptr<WindowLoop> loop(new WindowLoop(options, out));
+    // The atlas is painted while the window and its GL driver start up.
+    std::future<std::vector<SpriteAtlas::Image>> atlas = std::async(std::launch::async, SpriteAtlas::PaintWithMipChain);
     loop->_window = Window::Open(options.windowWidth, options.windowHeight, error);
     if (!loop->_window)
         return nullptr;
     loop->_scene = std::make_unique<SceneRenderer>();
-    if (!loop->_scene->Initialize(error))
+    if (!loop->_scene->Initialize(atlas.get(), error))
         return nullptr;
     loop->_ui = std::make_unique<UiRenderer>();
-    if (!loop->_ui->Initialize(loop->_scene->atlas(), error, &loop->_uiWarning))
+    if (!loop->_ui->Initialize(loop->_scene->atlasTexture(), error, &loop->_uiWarning))
         return nullptr;
     // Smooth edges where a GPU draws; a software renderer (Mesa's llvmpipe here) keeps to one sample per pixel
     // to hold its frame time.
