@@ -49,32 +49,20 @@ bool SceneRenderer::Initialize(const std::vector<SpriteAtlas::Image>& atlas, std
     _quads = std::make_unique<QuadBatch>();
     glGenBuffers(1, &_instanceBuffer);
 
-    // The sky's grid, in clip space.
-    std::vector<glm::vec2> corners;
+    // The sky's grid, in clip space; which of its cells are drawn is worked out each frame.
     for (int row = 0; row < kSkyRows; ++row)
         for (int column = 0; column < kSkyColumns; ++column)
-            corners.emplace_back(-1.0f + 2.0f * column / (kSkyColumns - 1), -1.0f + 2.0f * row / (kSkyRows - 1));
-    std::vector<uint16_t> indices;
-    for (int row = 0; row + 1 < kSkyRows; ++row) {
-        for (int column = 0; column + 1 < kSkyColumns; ++column) {
-            auto at = [](int r, int c) { return static_cast<uint16_t>(r * kSkyColumns + c); };
-            indices.insert(indices.end(), {at(row, column), at(row, column + 1), at(row + 1, column + 1),
-                                           at(row, column), at(row + 1, column + 1), at(row + 1, column)});
-        }
-    }
-    _skyIndexCount = static_cast<GLsizei>(indices.size());
+            _skyCorners.emplace_back(-1.0f + 2.0f * column / (kSkyColumns - 1), -1.0f + 2.0f * row / (kSkyRows - 1));
     glGenVertexArrays(1, &_skyVao);
     glGenBuffers(1, &_skyVertices);
     glGenBuffers(1, &_skyIndices);
     glBindVertexArray(_skyVao);
     glBindBuffer(GL_ARRAY_BUFFER, _skyVertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec2)), corners.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_skyCorners.size() * sizeof(glm::vec2)), _skyCorners.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _skyIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     return true;
 }
@@ -155,8 +143,29 @@ void SceneRenderer::DrawOpaque() {
 }
 
 void SceneRenderer::DrawSky() {
+    // Below the horizon the sky is the fog's colour, which the frame was cleared to: only the cells with a corner
+    // above it are drawn.
+    const glm::mat4 inverse = glm::inverse(_list.viewProjection);
+    _skyAbove.resize(_skyCorners.size());
+    for (size_t i = 0; i < _skyCorners.size(); ++i) {
+        glm::vec4 nearPoint = inverse * glm::vec4(_skyCorners[i], -1.0f, 1.0f);
+        glm::vec4 farPoint = inverse * glm::vec4(_skyCorners[i], 1.0f, 1.0f);
+        _skyAbove[i] = farPoint.y / farPoint.w - nearPoint.y / nearPoint.w > 0.0f;
+    }
+    _skyCells.clear();
+    for (int row = 0; row + 1 < kSkyRows; ++row) {
+        for (int column = 0; column + 1 < kSkyColumns; ++column) {
+            auto at = [](int r, int c) { return static_cast<uint16_t>(r * kSkyColumns + c); };
+            const uint16_t a = at(row, column), b = at(row, column + 1), c = at(row + 1, column + 1),
+                           d = at(row + 1, column);
+            if (_skyAbove[a] || _skyAbove[b] || _skyAbove[c] || _skyAbove[d])
+                _skyCells.insert(_skyCells.end(), {a, b, c, a, c, d});
+        }
+    }
+    if (_skyCells.empty())
+        return;
+
     _skyProgram.Use();
-    glm::mat4 inverse = glm::inverse(_list.viewProjection);
     glUniformMatrix4fv(_skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(_skyProgram.Uniform("uSkyColor"), 1, glm::value_ptr(_list.sky));
     glUniform3fv(_skyProgram.Uniform("uFogColor"), 1, glm::value_ptr(_list.fogColor));
@@ -166,7 +175,9 @@ void SceneRenderer::DrawSky() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_skyVao);
-    glDrawElements(GL_TRIANGLES, _skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_skyCells.size() * sizeof(uint16_t)),
+                 _skyCells.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_skyCells.size()), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     ++_drawCalls;
 }

@@ -72,7 +72,9 @@ private:
     GLuint _skyVao = 0;
     GLuint _skyVertices = 0;
     GLuint _skyIndices = 0;
-    GLsizei _skyIndexCount = 0;
+    std::vector<glm::vec2> _skyCorners; // clip space
+    std::vector<bool> _skyAbove;        // per corner: its view ray points above the horizon
+    std::vector<uint16_t> _skyCells;    // the triangles drawn this frame
 
     std::map<PrimitiveKind, GpuMesh> _unitShapes;
     std::map<std::tuple<float, float, float>, GpuMesh> _capsules;

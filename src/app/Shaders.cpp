@@ -143,28 +143,42 @@ void main() {
 }
 )";
 
-const char* const Shaders::kUiFragment = R"(#version 300 es
-precision highp float;
+// The UI's three looks are three programs, not one with a branch: a software renderer runs every branch for
+// every pixel.
+const char* const Shaders::kUiPictureFragment = R"(#version 300 es
+precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* const Shaders::kUiPanelFragment = R"(#version 300 es
+precision highp float;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 out vec4 fragColor;
 void main() {
-    float kind = vShape.w;
-    if (kind < 0.5) {
-        // A picture.
-        fragColor = texture(uTexture, vUv) * vColor;
-    } else if (kind < 1.5) {
-        // A rounded rectangle, its edge smoothed over one pixel.
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-    } else {
-        // Text: the texture holds coverage.
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-    }
+    // A rounded rectangle, its edge smoothed over one pixel.
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+const char* const Shaders::kUiTextFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // The texture holds coverage.
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
 }
 )";
 

@@ -53,7 +53,10 @@ private:
               GLuint texture);
     void Flush();
 
-    GlProgram _program;
+    // The quads' looks, each drawn by its own program; the shape's w carries it.
+    enum Look { kPicture = 0, kPanel = 1, kText = 2, kLooks = 3 };
+
+    GlProgram _programs[kLooks];
     TextCache _text;
     GLuint _atlasTexture = 0;
     GLuint _vao = 0;
@@ -62,6 +65,7 @@ private:
     size_t _indexCapacity = 0;
     std::vector<Vertex> _vertices;
     GLuint _batchTexture = 0;
+    int _batchLook = kPicture;
     glm::vec2 _screen{1.0f};
     int _drawCalls = 0;
 };
