@@ -4,6 +4,7 @@
 #include "app/FrameProfile.h"
 #include "app/FrameTarget.h"
 #include "app/GamepadRumble.h"
+#include "app/OpenALBackend.h"
 #include "app/SceneRenderer.h"
 #include "app/UiRenderer.h"
 #include "app/Window.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -33,7 +35,8 @@ public:
     ~WindowLoop();
 
     // Before the world boots: tells the UI the window size, makes the window the input source unless a replay
-    // drives the run, installs the draw step, and routes haptics to a gamepad and sound to the audio device.
+    // drives the run, installs the draw step, and routes haptics to a gamepad and sound to the audio device
+    // (opened with the window, so that its sounds are made while the window starts up).
     void Attach(World& world, bool replaying);
 
     // Runs until `done` says so before a logic frame, or the window is closed. Then saves the screenshot and
@@ -56,6 +59,9 @@ private:
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<FrameTarget> _target; // with --screenshot: frames are kept to be read back
     std::shared_ptr<WindowInput> _input;
+    std::shared_ptr<OpenALBackend> _audio; // null without a sound device (_audioError says why)
+    std::string _audioError;
+    std::future<void> _soundsMade;
     GamepadRumble _rumble;
     FixedStepper _stepper;
     FrameProfile _profile;
