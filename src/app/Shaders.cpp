@@ -32,7 +32,13 @@ void main() {
     vec4 albedo = aColor * iColor;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    float specular = pow(max(dot(n, normalize(uSunDirection + v)), 0.0), 32.0) * 0.2;
+    // The highlight's power of 32 by five squarings: a software renderer's pow is a costly series.
+    float highlight = max(dot(n, normalize(uSunDirection + v)), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    float specular = highlight * highlight * 0.2;
     vec3 color = albedo.rgb * (ambient + uSunColor * diffuse) + uSunColor * specular;
     float alpha = albedo.a;
     if (uRim > 0.0) {
