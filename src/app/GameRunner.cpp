@@ -3,6 +3,7 @@
 #include "app/DataDirectory.h"
 #include "app/StateReport.h"
 #include "app/WindowRunner.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
 #include "platform/core/InputRecorder.h"
@@ -59,6 +60,7 @@ int GameRunner::Run() {
 
     uint64_t seed = _options.seed.value_or(replay && replay->seed ? *replay->seed : 0);
     World world(seed);
+    RegisterPlatformServices(world);
     world.log().AddSink(std::make_shared<StdoutSink>());
     if (_options.logFile) {
         std::string error;

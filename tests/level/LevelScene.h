@@ -8,6 +8,7 @@
 #include "level/PrefsKeys.h"
 #include "level/SceneLoader.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/media/Animator.h"
@@ -138,6 +139,7 @@ class LevelWorld {
 public:
     LevelWorld() {
         world.log().AddSink(log);
+        RegisterPlatformServices(world);
         RegisterScenes(world);
     }
 

@@ -5,6 +5,7 @@
 
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/core/World.h"
@@ -60,6 +61,7 @@ struct RiderScene {
 
     RiderScene() {
         world.log().AddSink(log);
+        RegisterPlatformServices(world);
         world.SetInputSource(input);
         world.System<AudioSystem>().SetBackend(audio);
         world.System<HapticsSdk>().isMobilePlatform = true; // so that the long vibration is recorded

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/physics/MeshCollider.h"
@@ -22,7 +23,10 @@ struct RoadScene {
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
     World world;
 
-    explicit RoadScene(uint64_t seed = 7) : world(seed) { world.log().AddSink(log); }
+    explicit RoadScene(uint64_t seed = 7) : world(seed) {
+        RegisterPlatformServices(world);
+        world.log().AddSink(log);
+    }
 
     // A car as the scene data has it: switched off, the follower and SpawnedCar on the root, the model below.
     GameObject* MakeCarTemplate(SplineFollower::Direction direction = SplineFollower::Direction::Forward,

@@ -1,6 +1,7 @@
 #include "road/SpawnedCar.h"
 
 #include "RoadScene.h"
+#include "platform/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ TEST(SpawnedCarTest, AnOncomingCarTurnsRoundWhenItReachesTheStartOfItsPath) {
 
 TEST(SpawnedCarTest, SetHorizontalOffsetMovesTheModelToTheRootsXPlusTheOffset) {
     World world;
+    RegisterPlatformServices(world);
     GameObject* root = world.CreateObject("Car");
     root->transform().SetPosition({4.0f, 1.0f, 9.0f});
     GameObject* model = world.CreateObject("Model", &root->transform());

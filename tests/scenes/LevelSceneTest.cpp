@@ -2,6 +2,7 @@
 
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/Application.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ScriptedInput.h"
@@ -57,6 +58,7 @@ std::shared_ptr<const LevelData> Levels() {
 // A world with the game's scenes, a log the test reads and scripted input.
 struct Game {
     explicit Game(const std::string& scene) {
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         world.SetInputSource(input);
         RegisterScenes(world.scenes(), Levels());
@@ -138,6 +140,7 @@ TEST(LevelSceneTest, Level1WaitsWithTheRiderOnTheFirstOfTwoChunks) {
 
 TEST(LevelSceneTest, ChunkTemplatesAreAsLongAsTheirKindAndJoinLevel) {
     World world(1);
+    RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     const LevelSettings& level = Levels()->level(12);

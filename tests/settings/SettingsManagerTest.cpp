@@ -2,6 +2,7 @@
 
 #include "level/PrefsKeys.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
@@ -21,6 +22,7 @@ namespace {
 // A level-like scene with the screens' two switches, the settings and the vibration manager.
 struct SettingsScene {
     explicit SettingsScene(std::optional<int> sound, std::optional<int> vibro) {
+        RegisterPlatformServices(world);
         if (sound)
             world.store().Set(PrefsKeys::sound, *sound);
         if (vibro)
@@ -110,6 +112,7 @@ TEST(SettingsManagerTest, VibrationsPlayOnlyWhileSwitchedOnAndLongOnlyOnAMobileD
 
 TEST(MusicManagerTest, ThemePlaysOnAPlayerThatOutlivesTheSceneAndStoredSilenceMutes) {
     World world;
+    RegisterPlatformServices(world);
     world.store().Set(PrefsKeys::sound, 0);
     world.scenes().Register("Boot", [](World& w) {
         auto* music = w.CreateObject("Music")->AddComponent<MusicManager>();

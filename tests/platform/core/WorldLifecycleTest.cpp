@@ -48,7 +48,7 @@ TEST(WorldLifecycleTest, AFrameRunsItsStepsInTheDocumentedOrder) {
     Steps steps;
     World world(1);
     world.SetInputSource(std::make_shared<NotingInput>(steps));
-    world.System<RecordingSystem>().steps = &steps;
+    world.Register<RecordingSystem>().steps = &steps;
     world.clock().SetFixedDeltaTime(static_cast<float>(GameClock::kFrameSeconds)); // one physics step a frame
     world.SetDrawHook([&] { steps.push_back("Draw"); });
     world.scenes().Register("Next", [&](World&) { steps.push_back("Scene.Build"); });
@@ -98,7 +98,7 @@ TEST(WorldLifecycleTest, PhysicsStepsFollowScaledTimeAndTheChosenStep) {
         SCOPED_TRACE(test.label);
         Steps steps;
         World world(1);
-        RecordingSystem& system = world.System<RecordingSystem>();
+        RecordingSystem& system = world.Register<RecordingSystem>();
         system.steps = &steps;
         world.clock().SetFixedDeltaTime(test.fixedDeltaTime);
         world.clock().SetTimeScale(test.timeScale);
@@ -264,6 +264,48 @@ TEST(WorldLifecycleTest, TemplatesAndTheirComponentsNeverGetSteps) {
     EXPECT_EQ(world.FindFirst<Recorder>(true), nullptr);
     EXPECT_EQ(world.templateCount(), 2);
     EXPECT_EQ(world.liveObjectCount(), 0);
+}
+
+// A service with no part in the frame that notes when it goes.
+class Ledger : public Service {
+public:
+    Ledger(World& world, Steps& steps, std::string name) : Service(world), _steps(steps), _name(std::move(name)) {}
+    ~Ledger() override { _steps.push_back(_name + ".Gone"); }
+
+private:
+    Steps& _steps;
+    std::string _name;
+};
+
+class AdLedger : public Ledger {
+public:
+    using Ledger::Ledger;
+};
+
+class Unregistered : public Service {
+public:
+    using Service::Service;
+};
+
+TEST(WorldLifecycleTest, ServicesAreRegisteredWhenTheWorldIsBuiltAndGoInReverseOrder) {
+    Steps steps;
+    {
+        World world(1);
+        Ledger& coins = world.Register<Ledger>(steps, "Coins");
+        world.Register<RecordingSystem>().steps = &steps;
+        EXPECT_EQ(&world.System<Ledger>(), &coins);
+        EXPECT_EQ(world.FindSystem<Unregistered>(), nullptr);
+        world.Frame();
+        EXPECT_THAT(steps, ElementsAre("System.AfterInput", "System.Animate")); // the ledger takes no part
+        steps.clear();
+        world.Register<AdLedger>(steps, "Ads");
+    }
+    EXPECT_THAT(steps, ElementsAre("Ads.Gone", "Coins.Gone"));
+}
+
+TEST(WorldLifecycleDeathTest, LookingUpAServiceThatWasNeverRegisteredStopsTheProgramNamingIt) {
+    World world(1);
+    EXPECT_DEATH(world.System<Unregistered>(), "no Unregistered service was registered with the world");
 }
 
 } // namespace
