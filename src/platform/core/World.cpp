@@ -93,7 +93,7 @@ GameObject* World::CopyTree(const GameObject& original, Transform* parent, Clone
         component->_cloner = source._cloner;
         map[&source] = component.get();
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-            _behaviours.push_back(behaviour);
+            Enlist(*behaviour);
         copy->_components.push_back(std::move(component));
     }
     for (Transform* child : original.transform().children())
@@ -288,8 +288,16 @@ void World::OnComponentAdded(GameObject& object, Component& component) {
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (!behaviour || object._isTemplate)
         return;
-    _behaviours.push_back(behaviour);
+    Enlist(*behaviour);
     Refresh(*behaviour);
+}
+
+// Into the frame lists its class takes part in, in creation order.
+void World::Enlist(Behaviour& behaviour) {
+    if (behaviour._hasFrame)
+        _frameBehaviours.push_back(&behaviour);
+    if (behaviour._hasLateFrame)
+        _lateFrameBehaviours.push_back(&behaviour);
 }
 
 void World::OnEnabledChanged(Behaviour& behaviour) {
@@ -400,7 +408,8 @@ void World::Purge() {
     if (!_purgeNeeded)
         return;
     _purgeNeeded = false;
-    std::erase_if(_behaviours, [](const Behaviour* behaviour) { return behaviour->_destroyed; });
+    for (auto* list : {&_frameBehaviours, &_lateFrameBehaviours})
+        std::erase_if(*list, [](const Behaviour* behaviour) { return behaviour->_destroyed; });
     // Keep the dead alive until every list is clean, then let them go together.
     std::vector<std::shared_ptr<Component>> deadComponents;
     std::vector<std::shared_ptr<GameObject>> deadObjects;
@@ -540,32 +549,30 @@ void World::Frame() {
     _clock.Tick();
     _inFrame = true;
     _postedRun = false;
-    ApplyInput();                                     // 1
-    RunStarts();                                      // 2
-    RunPhysics();                                     // 3
-    for (size_t i = 0; i < _behaviours.size(); ++i) { // 4
-        Behaviour* behaviour = _behaviours[i];
-        if (behaviour->_live && behaviour->_started && !behaviour->_destroyed) {
-            Call(*behaviour, "OnFrame", [&] { behaviour->OnFrame(); });
-        }
-    }
-    _routines.ResumeDue(); // 5
+    // 1-3: input, scene starts, physics.
+    ApplyInput();
+    RunStarts();
+    RunPhysics();
+    // 4: frame steps.
+    RunFrameSteps(_frameBehaviours, "OnFrame", &Behaviour::OnFrame);
+    // 5: routines whose wait is over.
+    _routines.ResumeDue();
+    // 6: followers and tweens.
     for (FrameSystem* system : SystemsNow())
-        system->Animate(_clock.deltaTime());          // 6
-    for (size_t i = 0; i < _behaviours.size(); ++i) { // 7
-        Behaviour* behaviour = _behaviours[i];
-        if (behaviour->_live && behaviour->_started && !behaviour->_destroyed) {
-            Call(*behaviour, "OnLateFrame", [&] { behaviour->OnLateFrame(); });
-        }
-    }
+        system->Animate(_clock.deltaTime());
+    // 7: late frame steps.
+    RunFrameSteps(_lateFrameBehaviours, "OnLateFrame", &Behaviour::OnLateFrame);
+    // 8: draw.
     if (_drawHook)
-        _drawHook();              // 8
-    _routines.ResumeEndOfFrame(); // 9
-    _postedRun = true;            // 10
+        _drawHook();
+    // 9: routines waiting for the end of the frame.
+    _routines.ResumeEndOfFrame();
+    // 10: work posted for this frame.
+    _postedRun = true;
     _posted.Run(_clock.frame(), _log);
-    CarryOutDestroys(); // 11
-    // Every request is carried out once due, in the order made; a later one replaces the scene an earlier one
-    // built.
+    // 11: destroys, then scene loads. Every load is carried out once due, in the order asked for; a later one
+    // replaces the scene an earlier one built.
+    CarryOutDestroys();
     while (true) {
         auto due = std::find_if(_pendingLoads.begin(), _pendingLoads.end(),
                                 [&](const PendingLoad& load) { return load.dueFrame <= _clock.frame(); });
@@ -578,6 +585,15 @@ void World::Frame() {
             load.operation->_done = true;
     }
     _inFrame = false;
+}
+
+// By index, re-reading the size: a step may add behaviours (they wait for their start) or destroy some.
+void World::RunFrameSteps(const std::vector<Behaviour*>& behaviours, const char* step, void (Behaviour::*run)()) {
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* behaviour = behaviours[i];
+        if (behaviour->_live && behaviour->_started && !behaviour->_destroyed)
+            Call(*behaviour, step, [&] { (behaviour->*run)(); });
+    }
 }
 
 // The frame a request made now belongs to: the running frame, or between frames the next one.

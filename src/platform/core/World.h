@@ -240,6 +240,8 @@ private:
     Component* CopyOf(const Component& component, GameObject& copy) const;
     bool Findable(const GameObject& object, bool includeInactive) const;
     void Refresh(Behaviour& behaviour);
+    void Enlist(Behaviour& behaviour);
+    void RunFrameSteps(const std::vector<Behaviour*>& behaviours, const char* step, void (Behaviour::*run)());
     void Activate(const std::vector<GameObject*>& objects);
     void RunStarts();
     void ApplyInput();
@@ -268,7 +270,9 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> _objects;   // live and kept objects, creation order
     std::vector<std::shared_ptr<GameObject>> _templates; // template objects
-    std::vector<Behaviour*> _behaviours;                 // live behaviours, creation order
+    // Live behaviours whose classes have a frame step / a late frame step, in creation order.
+    std::vector<Behaviour*> _frameBehaviours;
+    std::vector<Behaviour*> _lateFrameBehaviours;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingLoad> _pendingLoads; // in the order asked for

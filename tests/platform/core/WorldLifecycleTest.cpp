@@ -266,6 +266,52 @@ TEST(WorldLifecycleTest, TemplatesAndTheirComponentsNeverGetSteps) {
     EXPECT_EQ(world.liveObjectCount(), 0);
 }
 
+// Behaviours that declare only some frame steps, or declare them out of sight.
+class Mirror : public Behaviour { // a late step only
+public:
+    Mirror(Steps& steps, std::string name) : name(std::move(name)), _steps(&steps) {}
+    std::string name;
+
+protected:
+    void OnLateFrame() override { _steps->push_back(name + ".OnLateFrame"); }
+
+private:
+    Steps* _steps;
+};
+
+class Sealed final : public Behaviour {
+public:
+    explicit Sealed(Steps& steps) : _steps(&steps) {}
+
+private:
+    void OnFrame() override { _steps->push_back("Sealed.OnFrame"); } // private and final: still called
+
+    Steps* _steps;
+};
+
+class Siren : public Recorder { // steps inherited from Recorder
+public:
+    using Recorder::Recorder;
+};
+
+TEST(WorldLifecycleTest, FrameStepsGoOnlyToClassesThatHaveThemInCreationOrder) {
+    Steps steps;
+    World world(1);
+    AddRecorder(world, steps, "A");
+    world.CreateObject("Coin")->AddComponent<Behaviour>(); // has neither
+    Mirror* mirror = world.CreateObject("M")->AddComponent<Mirror>(steps, "M");
+    world.CreateObject("Sealed")->AddComponent<Sealed>(steps);
+    world.CreateObject("S")->AddComponent<Siren>(steps, "S");
+    world.Instantiate(*mirror)->name = "MCopy";
+    world.Frame();
+    steps.clear();
+
+    world.Frame();
+
+    EXPECT_THAT(steps, ElementsAre("A.OnFrame", "Sealed.OnFrame", "S.OnFrame",                               // 4
+                                   "A.OnLateFrame", "M.OnLateFrame", "S.OnLateFrame", "MCopy.OnLateFrame")); // 7
+}
+
 // A service with no part in the frame that notes when it goes.
 class Ledger : public Service {
 public:
