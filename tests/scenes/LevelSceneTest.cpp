@@ -328,6 +328,21 @@ TEST(LevelSceneTest, TheControlsReachTheScenesManagers) {
     EXPECT_FALSE(game.log->Contains("No "));
 }
 
+// The settings panel is part of the start screen: starting the game takes it away with its switches.
+TEST(LevelSceneTest, TheSettingsPanelLeavesWithTheStartScreen) {
+    Game game("Level1");
+    game.input->Press(5, ButtonNames::SettingsButton);
+    game.input->Press(10, ButtonNames::StartButton);
+    game.input->Press(15, ButtonNames::SoundSwitch);
+    game.RunThrough(5);
+    ASSERT_THAT(game.shownPanels(), ElementsAre("startMenuUI", "settingsPanel"));
+    game.RunThrough(20);
+    EXPECT_THAT(game.shownPanels(), ElementsAre("ingameUI"));
+    EXPECT_THAT(game.world.System<UISystem>().PressableButtonNames(), ElementsAre(ButtonNames::PauseButton));
+    EXPECT_FALSE(game.world.store().Has("sound")) << "the sound switch is gone with its panel";
+    EXPECT_TRUE(game.world.Singleton<SettingsManager>()->isSoundOn);
+}
+
 // On each screen, the controls a player can tap lie inside the window and apart from each other.
 TEST(LevelSceneTest, EachScreensControlsAreOnScreenAndApart) {
     Game game("Level1");
