@@ -92,7 +92,8 @@ void GameController::OnSceneStart() {
                    "\" is not a decimal integer; the level number, version and rating are not prepared");
             return;
         }
-        int64_t shown = static_cast<int64_t>(*level) + int64_t{SceneLoader::kLevelsInCycle} * store.Get(PrefsKeys::cycle);
+        int64_t shown =
+            static_cast<int64_t>(*level) + int64_t{SceneLoader::kLevelsInCycle} * store.Get(PrefsKeys::cycle);
         levelCycleIDText->text = std::to_string(shown);
     }
 
