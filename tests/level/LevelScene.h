@@ -127,7 +127,7 @@ inline void BuildBoot(World& world) {
 
 inline void RegisterScenes(World& world) {
     world.scenes().Register("Boot", BuildBoot);
-    for (int level = 1; level <= kLevelsInCycle; ++level) {
+    for (int level = 1; level <= SceneLoader::kLevelsInCycle; ++level) {
         world.scenes().Register(SceneLoader::LevelSceneName(level),
                                 [level](World& w) { BuildLevel(w, std::to_string(level)); });
     }
