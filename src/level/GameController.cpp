@@ -187,14 +187,10 @@ void GameController::GetDamage() {
     int heart = currentPlayerHealth;
     UIManager* screens = Screens();
     if (screens && InRange(heart, screens->heartImages.size()) && screens->heartImages[heart]) {
-        Ref<GameController> self(this);
         world()
             .System<TweenSystem>()
             .ScaleTo(screens->heartImages[heart]->transform(), 0.0f, kHeartShrinkSeconds)
-            .OnComplete([self] {
-                if (GameController* controller = self.get())
-                    controller->RemoveHeartUI();
-            });
+            .OnComplete(*this, &GameController::RemoveHeartUI);
     }
     StartRoutine(ShowWorldHearts());
 
@@ -236,14 +232,10 @@ Routine GameController::ShowWorldHearts() {
     int heart = currentPlayerHealth;
     UIManager* screens = Screens();
     if (screens && InRange(heart, screens->worldHeartSprites.size()) && screens->worldHeartSprites[heart]) {
-        Ref<GameController> self(this);
         world()
             .System<TweenSystem>()
             .ScaleTo(screens->worldHeartSprites[heart]->transform(), 0.0f, kHeartShrinkSeconds)
-            .OnComplete([self] {
-                if (GameController* controller = self.get())
-                    controller->RemoveHeartWorld();
-            });
+            .OnComplete(*this, &GameController::RemoveHeartWorld);
     }
     co_await Wait::GameSeconds(kWorldHeartsHideSeconds);
 

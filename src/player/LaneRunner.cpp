@@ -52,7 +52,7 @@ void LaneRunner::OnSceneStart() {
     } else {
         world().log().Write("LaneRunner on " + gameObject().name() + ": the chunk generator has no road path yet");
     }
-    follower->onEndReached.Subscribe(*this, [this] { MoveToNextSpline(); });
+    follower->onEndReached.Connect(*this, &LaneRunner::MoveToNextSpline);
 }
 
 void LaneRunner::OnFrame() {

@@ -32,7 +32,7 @@ TEST(LaneRunnerTest, SceneStartPutsTheRiderOnTheFirstChunkPathAndFreezesIt) {
     RiderLevel scene;
     ASSERT_EQ(scene.road().chunkComputers.size(), 2u);
     EXPECT_EQ(scene.follower().spline.get(), scene.road().chunkComputers[0].get());
-    EXPECT_EQ(scene.follower().onEndReached.subscriberCount(), 1);
+    EXPECT_EQ(scene.follower().onEndReached.connectionCount(), 1);
     EXPECT_FLOAT_EQ(scene.follower().followSpeed, 0.0f) << "held still until the game starts";
     EXPECT_TRUE(scene.rider().tempImmortal) << "every frozen frame leaves the rider immune";
     EXPECT_EQ(scene.rider().currentTurn(), Turn::Forward);
