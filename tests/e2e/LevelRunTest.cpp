@@ -15,18 +15,19 @@ using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A level run as a player plays it: start, hold and steer right, let go, pause, resume, hold again.
+// A level run as a player plays it: start, hold and steer right, let go, pause, resume, hold again. The holds are
+// short, so the enemy keeps its lead and the level goes on.
 constexpr const char* kRun = R"(lanerider-replay 1
 seed 7
 frame 30 press StartButton
 frame 60 down 270 700
-frame 61 move 330 700          # drag right: steer toward the right border
-frame 200 move 270 700         # back over the press point: straight on
-frame 600 up
+frame 61 move 275 700          # drag right
+frame 126 move 270 700         # back over the press point: straight on
+frame 200 up
 frame 620 press PauseButton
 frame 700 press ResumeButton
 frame 720 down 270 700
-frame 1500 up
+frame 900 up
 )";
 
 class LevelRunTest : public ::testing::Test {
@@ -97,8 +98,8 @@ TEST_F(LevelRunTest, ARiderStartsSteersCrossesChunksAmongTrafficAndPausesAndResu
     EXPECT_EQ(rider["enabled"], true);
     EXPECT_EQ(rider["isStunned"], false);
     EXPECT_EQ(rider["isScreenTouched"], false);
-    EXPECT_EQ(rider["followSpeed"], 10.0); // released: the slow speed of level 1
-    EXPECT_EQ(rider["x"], 21.5);           // steered to the right border, and held there
+    EXPECT_EQ(rider["followSpeed"], 10.0);             // released: the slow speed of level 1
+    EXPECT_NEAR(rider["x"].get<double>(), 15.5, 1e-3); // steered 6.5 units right, and held there
     EXPECT_GT(rider["z"].get<double>(), 500.0);
     // The camera rides behind the rider.
     EXPECT_LT(state["camera"]["z"].get<double>(), rider["z"].get<double>());
