@@ -3,6 +3,7 @@
 #include "enemy/Bomb.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyDamageCollider.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/EffectEmitter.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/SplineFollower.h"
-#include "scenes/Lifetime.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/SoundBank.h"
 

@@ -80,7 +80,7 @@ TEST(BombTest, ABombHurtsOnlyAnUnprotectedHeldRiderAndGoesOffWhateverItTouchesOf
 }
 
 TEST(BombTest, AThrownBombIsPushedBackOnceAndRemovedFiveSecondsLaterIfNothingSetsItOff) {
-    EnemyWorld w("Level3");
+    EnemyWorld w(3);
     w.OneTemplate();
     w.ForEachTemplate([](Enemy& enemy) {
         enemy.timeBetweenThrowingBombs = 2.5f;

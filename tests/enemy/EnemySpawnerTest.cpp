@@ -50,7 +50,7 @@ TEST(EnemySpawnerTest, ItsEnemiesThrowBombsWhenAskedOrWhenTheirTemplateSaysSo) {
         w.world.Frame();
         EXPECT_EQ(w.enemy()->spawnBombs, c.throws);
     }
-    EnemyWorld w("Level3");
+    EnemyWorld w(3);
     w.controller().StartGame();
     EXPECT_TRUE(w.enemy()->spawnBombs) << "a level with bombs asks for them at the start";
 }

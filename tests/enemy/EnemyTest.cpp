@@ -245,7 +245,7 @@ Volleys Watch(EnemyWorld& w, double seconds) {
 }
 
 TEST(EnemyTest, AnEnemyWithBombsThrowsAVolleyOfThreeEveryTenSecondsAndWarnsTwoSecondsAhead) {
-    EnemyWorld w("Level3");
+    EnemyWorld w(3);
     ClassDefaults(w); // volleys 8 s apart, bombs 1 s apart
     w.Start();
     ASSERT_TRUE(w.enemy()->spawnBombs);
@@ -266,7 +266,7 @@ TEST(EnemyTest, AnEnemyWithBombsThrowsAVolleyOfThreeEveryTenSecondsAndWarnsTwoSe
 }
 
 TEST(EnemyTest, AnEnemyWithoutBombsNeverThrowsOneNorWarnsOfOne) {
-    EnemyWorld w("Level1");
+    EnemyWorld w(1);
     ClassDefaults(w);
     w.Start();
     ASSERT_FALSE(w.enemy()->spawnBombs);
