@@ -62,7 +62,7 @@ void Enemy::OnSceneStart() {
     world().log().Write("Current enemy offset: " + PlainDecimal(currentOffset));
     defaultBoostTime = boostTime;
     if (follower)
-        follower->onEndReached.Subscribe(*this, [this] { MoveToNextSpline(); });
+        follower->onEndReached.Connect(*this, &Enemy::MoveToNextSpline);
 }
 
 void Enemy::OnFrame() {

@@ -3,8 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <optional>
-
 #include <string>
 
 namespace lr {
@@ -61,8 +61,9 @@ public:
     // The coin reward: multiplies the earned coins and stores half the new amount on top. It has no guard of its
     // own; how often the reward is offered is the win screen's matter.
     void MultiplyEarnedCoins(int multiplier);
-    // The number the level label shows, or nothing when the label is missing or not a decimal integer.
-    std::optional<int> LevelNumber() const;
+    // The number the level label shows, or nothing when the label is missing or not a decimal integer. 64 bits
+    // wide: the label adds 12 for every stored cycle, and a cycle count may be as large as a stored value gets.
+    std::optional<int64_t> LevelNumber() const;
 
 protected:
     void OnSceneStart() override; // the preparation of the run
