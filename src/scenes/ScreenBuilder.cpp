@@ -139,9 +139,9 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     rig.versionLabel = ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10}, {300, 28}, {0.5f, 1}), "Version", 18);
     screens->startMenuUI = start;
 
-    // The settings panel, opened and closed by the settings control, above it on the start screen. The switches
-    // show "on" mirrored, as the settings manager keeps them.
-    GameObject* settings = ui.Element("settingsPanel", canvas, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
+    // The settings panel, opened and closed by the settings control, above it on the start screen: starting the
+    // game takes it away with the screen. The switches show "on" mirrored, as the settings manager keeps them.
+    GameObject* settings = ui.Element("settingsPanel", *start, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
     settings->AddComponent<Image>("", kPanel);
     settings->SetActive(false);
     ui.Label("SettingsTitle", *settings, At({0.5f, 0}, {0, 12}, {300, 40}, {0.5f, 0}), "SETTINGS", 30);
