@@ -78,8 +78,12 @@ TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
         game.world.RunFrames(120);
 
         // Nothing but the run's own lines: no missing reference, bad mesh, bad collider or lost press.
-        for (const std::string& line : game.log->lines())
-            EXPECT_TRUE(line == "Starting game" || line == "Go To next Spline") << "Level" << level << ": " << line;
+        for (const std::string& line : game.log->lines()) {
+            bool own = line == "Starting game" || line == "Go To next Spline" || line.starts_with("Spawn new enemy ") ||
+                       line.starts_with("Current enemy offset: ");
+            EXPECT_TRUE(own) << "Level" << level << ": " << line;
+        }
+        EXPECT_EQ(game.log->Count("Spawn new enemy "), 1) << level;
         EXPECT_EQ(game.log->Count("Starting game"), 1) << level;
         EXPECT_TRUE(game.controller().isGameStarted) << level;
         EXPECT_EQ(game.rider().follower->followSpeed, Levels()->level(level).maxSpeed) << level;
