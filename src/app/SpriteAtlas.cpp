@@ -18,7 +18,7 @@ struct Picture {
     int column, row;
 };
 
-constexpr std::array<Picture, 8> kPictures{{
+constexpr std::array<Picture, 9> kPictures{{
     {"heart", 0, 0},
     {"coin", 1, 0},
     {"star", 2, 0},
@@ -27,6 +27,7 @@ constexpr std::array<Picture, 8> kPictures{{
     {"ring", 1, 1},
     {"gear", 2, 1},
     {"white", 3, 1},
+    {"target", 0, 2},
 }};
 
 // Coverage of a shape from its signed distance in pixels (negative inside), smoothed over one pixel.
@@ -126,6 +127,18 @@ Painter PainterFor(std::string_view name) {
             float outer = r - (44.0f + 12.0f * tooth);
             float hole = 17.0f - r;
             return glm::vec4(1.0f, 1.0f, 1.0f, Cover(std::max(outer, hole)));
+        };
+    }
+    if (name == "target") {
+        return [](glm::vec2 p) {
+            // A ring, four ticks reaching in from it, and a dot in the middle.
+            float r = glm::length(p);
+            float ring = std::abs(r - 48.0f) - 5.0f;
+            glm::vec2 a = glm::abs(p);
+            float along = std::max(a.x, a.y), across = std::min(a.x, a.y);
+            float tick = std::max(std::abs(along - 36.0f) - 14.0f, across - 4.0f);
+            float dot = r - 8.0f;
+            return glm::vec4(1.0f, 1.0f, 1.0f, Cover(std::min({ring, tick, dot})));
         };
     }
     return [](glm::vec2) { return glm::vec4(1.0f); };

@@ -29,6 +29,19 @@ struct LevelColors {
     glm::vec4 fog{1.0f};
 };
 
+// How a level's enemies ride and throw. Speeds are follow speeds in units per second, by how far ahead of the
+// rider the enemy is: far (over 90 units), normal, and close (under 20).
+struct EnemySettings {
+    float minSpeed = 8.0f;
+    float defaultSpeed = 15.0f;
+    float maxSpeed = 16.0f;
+    float boostTime = 0.5f;                // seconds of boost once the rider gets past
+    float timeBetweenThrowingBombs = 8.0f; // seconds of waiting before each volley
+    float timeBetweenBombsSpawn = 1.0f;    // seconds between the bombs of a volley
+    float horizontalSpeed = 0.06f;         // share of the gap to its lane closed each frame
+    float rotationSpeed = 10.0f;           // turning rate, times the frame time
+};
+
 // The designer values of one level scene.
 struct LevelSettings {
     int level = 0;   // 1..12, the scene "Level<level>"
@@ -40,6 +53,7 @@ struct LevelSettings {
     float maxSpeed = 0;                  // rider follow speed while held, units per second
     float minSpeed = 0;                  // rider follow speed while released
     float carSpeed = 0;                  // traffic follow speed
+    EnemySettings enemy;
     LevelColors theme;
 };
 

@@ -4,9 +4,9 @@
 #include "platform/core/World.h"
 #include "platform/media/Camera.h"
 #include "platform/media/EffectEmitter.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/SpriteRenderer.h"
-#include "scenes/LevelTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@ uint8_t AlphaAt(const std::vector<uint8_t>& atlas, const SpriteAtlas::Region& re
 TEST(SpriteAtlasTest, PicturesAreSolidInsideAndClearAtTheirCorners) {
     std::vector<uint8_t> atlas = SpriteAtlas::Paint();
     ASSERT_EQ(atlas.size(), static_cast<size_t>(SpriteAtlas::kWidth) * SpriteAtlas::kHeight * 4);
-    for (const char* name : {"heart", "coin", "star", "shadow", "glow", "gear"}) {
+    for (const char* name : {"heart", "coin", "star", "shadow", "glow", "gear", "target"}) {
         std::optional<SpriteAtlas::Region> region = SpriteAtlas::Find(name);
         ASSERT_TRUE(region) << name;
         // The gear has a hole in the middle; its body is a quarter of the way in.
@@ -55,14 +55,15 @@ TEST(SpriteAtlasTest, TheMipChainHalvesToOneTexelAveragingFourAboveEach) {
     EXPECT_EQ(chain[2].height, 1);
     EXPECT_EQ(chain[2].pixels, (std::vector<uint8_t>{35, 200, 0, 255})); // a side of one stays one
 
-    // The atlas: 512x256 down to 1x1, and each picture's cell keeps to itself while it is a texel or more.
+    // The atlas: 512 wide down to 1x1, and each picture's cell keeps to itself while it is a texel or more.
     std::vector<SpriteAtlas::Image> atlas = SpriteAtlas::PaintWithMipChain();
     ASSERT_EQ(atlas.size(), 10u);
     EXPECT_EQ(atlas.back().width * atlas.back().height, 1);
     const SpriteAtlas::Image& cellSized = atlas[7]; // a texel a cell
     ASSERT_EQ(cellSized.width, SpriteAtlas::kColumns);
     SpriteAtlas::Region white = *SpriteAtlas::Find("white");
-    int x = static_cast<int>(white.uvMin.x * SpriteAtlas::kColumns), y = static_cast<int>(white.uvMin.y * 2);
+    int x = static_cast<int>(white.uvMin.x * SpriteAtlas::kColumns);
+    int y = static_cast<int>(white.uvMin.y * SpriteAtlas::kRows);
     EXPECT_EQ(cellSized.pixels[(static_cast<size_t>(y) * cellSized.width + x) * 4 + 3], 255); // still solid
 }
 

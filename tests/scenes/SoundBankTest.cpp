@@ -57,7 +57,7 @@ TEST(SoundBankTest, EachSoundIsAsLongAsItIsSaidToBeBeforeItIsMade) {
         EXPECT_EQ(made.sampleRate(), recipe.sampleRate);
         EXPECT_EQ(made.sampleCount(), static_cast<size_t>(std::lround(recipe.seconds * recipe.sampleRate)));
     }
-    EXPECT_EQ(SoundBank::Recipes().size(), 6u);
+    EXPECT_EQ(SoundBank::Recipes().size(), 8u);
     EXPECT_NEAR(SoundBank::Heal()->length(), 0.48, 1e-4);
 }
 
