@@ -2,6 +2,7 @@
 // renderer and headless, and loading a level scene into a running world.
 //
 // Each benchmark states its goal in its label ("goal <= 50 ms"); make bench prints it beside the figure.
+#include "platform/PlatformServices.h"
 #include "platform/core/World.h"
 #include "scenes/LevelData.h"
 #include "scenes/SceneCatalog.h"
@@ -102,6 +103,7 @@ void BM_LevelLoad(benchmark::State& state) {
     }
     auto shared = std::make_shared<const lr::LevelData>(std::move(*levels));
     lr::World world(1);
+    lr::RegisterPlatformServices(world);
     lr::RegisterScenes(world.scenes(), shared);
     world.Boot("Level1");
     world.Frame();
