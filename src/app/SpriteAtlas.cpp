@@ -18,7 +18,7 @@ struct Picture {
     int column, row;
 };
 
-constexpr std::array<Picture, 9> kPictures{{
+constexpr std::array<Picture, 10> kPictures{{
     {"heart", 0, 0},
     {"coin", 1, 0},
     {"star", 2, 0},
@@ -28,6 +28,7 @@ constexpr std::array<Picture, 9> kPictures{{
     {"gear", 2, 1},
     {"white", 3, 1},
     {"target", 0, 2},
+    {"bomb", 1, 2},
 }};
 
 // Coverage of a shape from its signed distance in pixels (negative inside), smoothed over one pixel.
@@ -131,14 +132,30 @@ Painter PainterFor(std::string_view name) {
     }
     if (name == "target") {
         return [](glm::vec2 p) {
-            // A ring, four ticks reaching in from it, and a dot in the middle.
+            // A sight: a ring, four ticks across it and a dot in the middle.
             float r = glm::length(p);
-            float ring = std::abs(r - 48.0f) - 5.0f;
+            float ring = std::abs(r - 44.0f) - 5.0f;
             glm::vec2 a = glm::abs(p);
-            float along = std::max(a.x, a.y), across = std::min(a.x, a.y);
-            float tick = std::max(std::abs(along - 36.0f) - 14.0f, across - 4.0f);
+            float tick = std::max(std::min(a.x, a.y) - 3.5f, std::abs(std::max(a.x, a.y) - 44.0f) - 16.0f);
             float dot = r - 8.0f;
             return glm::vec4(1.0f, 1.0f, 1.0f, Cover(std::min({ring, tick, dot})));
+        };
+    }
+    if (name == "bomb") {
+        return [](glm::vec2 p) {
+            // A round black bomb with a shine, its fuse to the upper right and a bright spark at the fuse's end.
+            const glm::vec2 centre(-8.0f, -10.0f);
+            float body = glm::length(p - centre) - 42.0f;
+            glm::vec2 from(20.0f, 22.0f), to(36.0f, 40.0f);
+            glm::vec2 edge = to - from;
+            float h = std::clamp(glm::dot(p - from, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
+            float fuse = glm::length(p - from - edge * h) - 5.0f;
+            float spark = Star(p - glm::vec2(42.0f, 46.0f), 17.0f, 6.0f);
+            float shine = std::max(0.0f, 1.0f - glm::length(p - glm::vec2(-24.0f, 8.0f)) / 14.0f);
+            if (spark < 0.5f)
+                return glm::vec4(1.0f, 1.0f, 1.0f, Cover(spark));
+            float shade = fuse < body ? 0.55f : 0.18f + 0.7f * shine;
+            return glm::vec4(glm::vec3(shade), Cover(std::min(body, fuse)));
         };
     }
     return [](glm::vec2) { return glm::vec4(1.0f); };

@@ -11,14 +11,14 @@ namespace lr {
 
 // The pictures sprites, images and particles use, painted by code into one RGBA image: white shapes with soft
 // edges (and some shading in their brightness) that the tint colours. Pictures: "heart", "coin", "star", "shadow"
-// (a soft dark blob), "glow" (a soft round light), "ring", "gear", "target" (cross hairs in a ring: the enemy's
-// marker), and "white" for plain quads. Painting needs
-// no GL, so it can run on another thread while the window opens; AtlasTexture uploads the result.
+// (a soft dark blob), "glow" (a soft round light), "ring", "gear", "target" (a sight), "bomb" (dark, with a bright
+// spark), and "white" for plain quads. Painting needs no GL, so it can run on another thread while the window
+// opens; AtlasTexture uploads the result.
 class SpriteAtlas {
 public:
     static constexpr int kCell = 128;
     static constexpr int kColumns = 4;
-    static constexpr int kRows = 4; // two free rows for pictures to come
+    static constexpr int kRows = 4; // a row and a half free for pictures to come
     static constexpr int kWidth = kCell * kColumns;
     static constexpr int kHeight = kCell * kRows;
 

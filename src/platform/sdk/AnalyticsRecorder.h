@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ public:
     struct Event {
         std::string service; // "appsflyer" or "facebook"
         std::string name;
-        std::map<std::string, std::string> values;
+        std::map<std::string, std::string> values; // the event's parameters
+        std::optional<float> valueToSum;           // the app-events service's number beside them, if given
     };
 
     using Service::Service;
