@@ -25,8 +25,8 @@ std::unique_ptr<FrameLoop> WindowModule::OpenWindow(const Options& options, std:
         // Never closed: the window's code runs until the program ends.
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
-            const char* why = dlerror();
-            *error = "cannot load the window module " + path.string() + ": " + (why ? why : "unknown reason") +
+            const char* why = dlerror(); // names the file
+            *error = std::string("cannot load the window module: ") + (why ? why : path.string()) +
                      ". Run headless (--headless), or build the program again";
             return nullptr;
         }
