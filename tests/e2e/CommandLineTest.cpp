@@ -103,15 +103,17 @@ TEST_F(CommandLineTest, UnusableDataDirectoryIsNamedAndFails) {
     EXPECT_THAT(result.err, HasSubstr(bad));
 }
 
-TEST_F(CommandLineTest, CorruptStoreIsSetAsideAndTheGameStartsEmpty) {
+TEST_F(CommandLineTest, ADamagedStoreKeepsItsGoodLinesAndACopyAside) {
     std::filesystem::create_directories(dataDir);
-    WriteFile(std::filesystem::path(dataDir) / "prefs.txt", "lanerider-prefs 1\ncoins=12\n"); // no end line
+    WriteFile(std::filesystem::path(dataDir) / "prefs.txt", "lanerider-prefs 1\ncoins=12\nlevel=99999999999\n");
     std::string state = (scratch / "s.json").string();
     ProgramResult result = Run({"--headless", "--frames", "2", "--data-dir", dataDir, "--state", state});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("prefs.txt"));
-    EXPECT_TRUE(State("s.json")["store"].empty());
-    EXPECT_EQ(ReadFile(std::filesystem::path(dataDir) / "prefs.txt.corrupt-1"), "lanerider-prefs 1\ncoins=12\n");
+    EXPECT_THAT(result.out, HasSubstr("prefs.txt line 3: value out of range"));
+    EXPECT_THAT(result.out, HasSubstr("prefs.txt line 4: the end line is missing"));
+    EXPECT_EQ(State("s.json")["store"]["coins"], 12);
+    EXPECT_EQ(ReadFile(std::filesystem::path(dataDir) / "prefs.txt.corrupt-1"),
+              "lanerider-prefs 1\ncoins=12\nlevel=99999999999\n");
 }
 
 TEST_F(CommandLineTest, ReplayingARecordedRunGivesTheSameLog) {
