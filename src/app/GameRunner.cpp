@@ -31,7 +31,7 @@ int GameRunner::Run() {
     std::optional<Replay> replay;
     if (_options.replayFile) {
         std::string error;
-        replay = ReplayFile::Load(*_options.replayFile, &error);
+        replay = ReplayFile::Load(*_options.replayFile, GameReplayNames(), StopRequested(), &error);
         if (!replay) {
             _err << "lanerider: --replay " << error << "\n";
             return 2;

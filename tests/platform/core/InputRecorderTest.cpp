@@ -2,6 +2,8 @@
 
 #include "platform/core/ReplayInput.h"
 
+#include "platform/core/TestReplayNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,8 @@
 
 namespace lr {
 namespace {
+
+const std::atomic<bool> kNoStop{false};
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -53,7 +57,7 @@ TEST_F(InputRecorderTest, SavedRecordingLoadsBackTheSame) {
     std::string error;
     std::ofstream(file) << "an older recording\n";
     ASSERT_TRUE(recorder.Save(file, &error)) << error;
-    const std::optional<Replay> loaded = ReplayFile::Load(file, &error);
+    const std::optional<Replay> loaded = ReplayFile::Load(file, test::TestReplayNames(), kNoStop, &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(*loaded, recorder.replay());
     EXPECT_EQ(loaded->seed, 42u);
@@ -71,7 +75,7 @@ TEST_F(InputRecorderTest, RecordingAReplayedRunGivesTheSameReplay) {
                              "frame 310 key MainAction\n"
                              "end 500\n";
     std::string error;
-    const std::optional<Replay> original = ReplayFile::Parse(text, &error);
+    const std::optional<Replay> original = ReplayFile::Parse(text, test::TestReplayNames(), &error);
     ASSERT_TRUE(original) << error;
     ReplayInput source(*original);
     InputRecorder recorder;
