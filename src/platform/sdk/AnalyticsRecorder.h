@@ -2,10 +2,10 @@
 
 #include "platform/core/FrameSystem.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace lr {
 
@@ -20,14 +20,20 @@ public:
 
     using FrameSystem::FrameSystem;
 
+    // The latest events kept in memory for events(); older ones live on in the log and the file only.
+    static constexpr size_t kKeptEvents = 1000;
+
     // Appends every later event to `file`; without a file, events only go to the log and to events().
     void SetFile(std::filesystem::path file) { _file = std::move(file); }
     void Record(Event event);
-    const std::vector<Event>& events() const { return _events; }
+    // The latest kKeptEvents events, oldest first, and how many there were in all.
+    const std::deque<Event>& events() const { return _events; }
+    size_t recordedCount() const { return _recorded; }
 
 private:
     std::filesystem::path _file;
-    std::vector<Event> _events;
+    std::deque<Event> _events;
+    size_t _recorded = 0;
     bool _fileFailed = false;
 };
 
