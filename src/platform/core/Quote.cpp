@@ -4,25 +4,38 @@
 
 namespace lr {
 
-std::string Quote(std::string_view text, size_t maxBytes) {
-    std::string quoted = "\"";
+namespace {
+
+std::string Escaped(std::string_view text, size_t maxBytes, bool quoted) {
+    std::string out = quoted ? "\"" : "";
     for (size_t i = 0; i < text.size() && i < maxBytes; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
+        if (quoted && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x7f) {
-            quoted += static_cast<char>(c);
+            out += static_cast<char>(c);
         } else {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            quoted += escaped;
+            out += escaped;
         }
     }
-    quoted += '"';
+    if (quoted)
+        out += '"';
     if (text.size() > maxBytes)
-        quoted += "... (" + std::to_string(text.size()) + " bytes)";
-    return quoted;
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+} // namespace
+
+std::string Quote(std::string_view text, size_t maxBytes) {
+    return Escaped(text, maxBytes, true);
+}
+
+std::string Escape(std::string_view text, size_t maxBytes) {
+    return Escaped(text, maxBytes, false);
 }
 
 } // namespace lr

@@ -11,4 +11,7 @@ namespace lr {
 // terminal), and cut after `maxBytes` with the full length given ("abc"... (3000000 bytes)).
 std::string Quote(std::string_view text, size_t maxBytes = 40);
 
+// The same escaping and cutting without the quotes, for a message that itself quotes input (a parser's own).
+std::string Escape(std::string_view text, size_t maxBytes);
+
 } // namespace lr
