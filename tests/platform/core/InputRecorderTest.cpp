@@ -1,5 +1,6 @@
 #include "platform/core/InputRecorder.h"
 
+#include "platform/core/KillDuringWrites.h"
 #include "platform/core/ReplayInput.h"
 
 #include "platform/core/TestReplayNames.h"
@@ -115,6 +116,38 @@ TEST_F(InputRecorderTest, FailedSaveNamesThePathAndKeepsTheOldFile) {
     EXPECT_FALSE(good.Save(taken, &error));
     EXPECT_EQ(error.rfind("cannot save replay " + taken.string() + ": ", 0), 0u) << error;
     EXPECT_EQ(FilesInDir(), 2u); // run.replay and the directory: no temporary left behind
+}
+
+TEST_F(InputRecorderTest, AKillDuringSavesLeavesTheOldOrTheNewRecording) {
+    InputRecorder shortRun;
+    shortRun.SetSeed(1);
+    shortRun.Record(5, InputEvent::PressControl("StartButton"));
+    shortRun.Finish(10);
+    InputRecorder longRun;
+    longRun.SetSeed(2);
+    for (int64_t frame = 0; frame < 2000; ++frame)
+        longRun.Record(frame, InputEvent::TouchAt(int(frame % 5), TouchPhase::Moved, float(frame) / 3, 700));
+    longRun.Finish(2500);
+    std::string error;
+    ASSERT_TRUE(shortRun.Save(file, &error)) << error;
+
+    test::KillDuringWrites(
+        20,
+        [&](const std::function<void()>& ready) {
+            for (int i = 0; i < 100000; ++i) {
+                if (!longRun.Save(file, nullptr))
+                    return false;
+                ready();
+                if (!shortRun.Save(file, nullptr))
+                    return false;
+            }
+            return true;
+        },
+        [&](int round) {
+            const std::optional<Replay> left = ReplayFile::Load(file, test::TestReplayNames(), kNoStop, &error);
+            ASSERT_TRUE(left) << "round " << round << ": " << error;
+            ASSERT_TRUE(*left == shortRun.replay() || *left == longRun.replay()) << "round " << round;
+        });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/Store.h"
 
 #include "platform/core/CaptureSink.h"
+#include "platform/core/KillDuringWrites.h"
 #include "platform/core/Log.h"
 #include "platform/core/TempDir.h"
 
@@ -8,11 +9,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lr {
@@ -359,44 +358,30 @@ TEST_F(StoreTest, AKillDuringABurstOfFlushesLeavesTheOldOrTheNewValues) {
         apply(store, a);
         ASSERT_TRUE(store.Flush());
     }
-    for (int round = 0; round < 20; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
+    test::KillDuringWrites(
+        20,
+        [&](const std::function<void()>& ready) {
             Log quiet;
             Store store(quiet);
             if (!store.Open(file))
-                _exit(1);
+                return false;
             for (int i = 0; i < 1000000; ++i) {
                 apply(store, b);
                 if (!store.Flush())
-                    _exit(1);
-                if (i == 0 && write(ready[1], "x", 1) != 1)
-                    _exit(1);
+                    return false;
+                ready();
                 apply(store, a);
                 if (!store.Flush())
-                    _exit(1);
+                    return false;
             }
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the child could not flush";
-        close(ready[0]);
-        usleep(static_cast<useconds_t>(300 + round * 500));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before the kill, status " << status;
-
-        Store check(log);
-        ASSERT_TRUE(check.Open(file));
-        ASSERT_TRUE(capture->lines().empty()) << "round " << round << ": " << capture->lines()[0];
-        ASSERT_TRUE(check.values() == a || check.values() == b) << "round " << round;
-    }
+            return true;
+        },
+        [&](int round) {
+            Store check(log);
+            ASSERT_TRUE(check.Open(file));
+            ASSERT_TRUE(capture->lines().empty()) << "round " << round << ": " << capture->lines()[0];
+            ASSERT_TRUE(check.values() == a || check.values() == b) << "round " << round;
+        });
 }
 
 } // namespace
