@@ -2,6 +2,7 @@
 
 #include "level/CoinFormat.h"
 #include "level/PrefsKeys.h"
+#include "level/SceneLoader.h"
 #include "level/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
@@ -91,7 +92,7 @@ void GameController::OnSceneStart() {
                    "\" is not a decimal integer; the level number, version and rating are not prepared");
             return;
         }
-        int64_t shown = static_cast<int64_t>(*level) + int64_t{kLevelsInCycle} * store.Get(PrefsKeys::cycle);
+        int64_t shown = static_cast<int64_t>(*level) + int64_t{SceneLoader::kLevelsInCycle} * store.Get(PrefsKeys::cycle);
         levelCycleIDText->text = std::to_string(shown);
     }
 

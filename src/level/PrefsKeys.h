@@ -14,7 +14,4 @@ struct PrefsKeys {
     static constexpr const char* highscore = "highscore";           // the runner level manager's own score
 };
 
-// Levels in one cycle; after the last one the chain starts again at the first.
-inline constexpr int kLevelsInCycle = 12;
-
 } // namespace lr

@@ -2,12 +2,17 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <string>
+
 namespace lr {
 
 // The level loader of the boot scene. It outlives every scene change, loads the stored level at launch and
 // advances the stored level when the player moves on from a won level.
 class SceneLoader : public Behaviour {
 public:
+    // Levels in one cycle; after the last one the chain starts again at the first.
+    static constexpr int kLevelsInCycle = 12;
+
     // Advances "level" (after 12 back to 1, counting one more "cycle"), flushes the store and loads that level.
     void LoadNextLevel();
 

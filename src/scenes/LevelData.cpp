@@ -1,6 +1,6 @@
 #include "scenes/LevelData.h"
 
-#include "level/PrefsKeys.h"
+#include "level/SceneLoader.h"
 #include "platform/core/InputFile.h"
 #include "platform/core/Quote.h"
 
@@ -417,8 +417,8 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     const json* levels = check.Field("levels");
     if (!levels)
         return std::nullopt;
-    if (!levels->is_array() || levels->size() != size_t(kLevelsInCycle)) {
-        check.Fail("\"levels\" must be a list of exactly " + std::to_string(kLevelsInCycle) + " levels" +
+    if (!levels->is_array() || levels->size() != size_t(SceneLoader::kLevelsInCycle)) {
+        check.Fail("\"levels\" must be a list of exactly " + std::to_string(SceneLoader::kLevelsInCycle) + " levels" +
                    (levels->is_array() ? " (it has " + std::to_string(levels->size()) + ")" : ""));
         return std::nullopt;
     }

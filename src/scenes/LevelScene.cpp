@@ -2,6 +2,7 @@
 
 #include "level/GameController.h"
 #include "platform/core/World.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
@@ -12,7 +13,6 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/ChunkTemplates.h"
 #include "scenes/LevelData.h"
-#include "scenes/LevelTheme.h"
 #include "scenes/RiderBuilder.h"
 #include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"

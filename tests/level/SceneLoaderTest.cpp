@@ -17,7 +17,7 @@ std::unique_ptr<World> MakeWorld(std::shared_ptr<CaptureSink> log) {
     auto world = std::make_unique<World>();
     world->log().AddSink(std::move(log));
     world->scenes().Register("Boot", [](World& w) { w.CreateObject("SceneLoader")->AddComponent<SceneLoader>(); });
-    for (int level = 1; level <= kLevelsInCycle; ++level) {
+    for (int level = 1; level <= SceneLoader::kLevelsInCycle; ++level) {
         world->scenes().Register(SceneLoader::LevelSceneName(level), [](World& w) { w.CreateObject("Level"); });
     }
     return world;

@@ -1,6 +1,7 @@
 #include "level/UIManager.h"
 
-#include "level/LevelScene.h"
+#include "platform/ui/Image.h"
+#include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace lr::test {
 namespace {
 
-class UIManagerTest : public ::testing::Test, public LevelWorld {
+class UIManagerTest : public ::testing::Test, public LevelFixture {
 protected:
     void Wait(double seconds) { world.Advance(seconds); }
     float bar() { return screens().gameOverCountdown->fillAmount(); }
@@ -75,7 +76,7 @@ TEST_F(UIManagerTest, TheShopOnlySendsItsAnalyticsPair) {
 
     screens().OpenShop();
     world.Frame();
-    EXPECT_EQ(SentEvents(*log), (std::vector<std::string>{"af_shop_button_clicked", "fb_shop_button_clicked"}));
+    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"af_shop_button_clicked", "fb_shop_button_clicked"}));
     EXPECT_EQ(world.store().values(), stored);
     EXPECT_EQ(world.System<HapticsSdk>().requests().size(), haptics);
     EXPECT_TRUE(panel(&UIManager::startMenuUI).activeSelf());
@@ -91,7 +92,7 @@ TEST_F(UIManagerTest, NextLevelCountsTheLevelAndLoadsTheNextOne) {
         int after;
     };
     for (const Case& c : {Case{std::nullopt, 1}, Case{4, 5}}) {
-        LevelWorld w;
+        LevelFixture w;
         if (c.levelsComplete)
             w.world.store().Set(PrefsKeys::levelsComplete, *c.levelsComplete);
         w.Launch();

@@ -31,6 +31,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/SceneTuning.h"
 #include "settings/SettingsManager.h"
+#include "support/LevelFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,29 +45,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::shared_ptr<const LevelData> Levels() {
-    static const std::shared_ptr<const LevelData> data = [] {
-        std::string error;
-        std::optional<LevelData> loaded = LevelData::LoadGameFile(&error);
-        EXPECT_TRUE(loaded) << error;
-        return std::make_shared<const LevelData>(loaded ? std::move(*loaded) : LevelData{});
-    }();
-    return data;
-}
+using test::Levels;
 
-// A world with the game's scenes, a log the test reads and scripted input.
-struct Game {
-    explicit Game(const std::string& scene) {
-        world.log().AddSink(log);
-        world.SetInputSource(input);
-        RegisterScenes(world.scenes(), Levels());
-        EXPECT_TRUE(world.Boot(scene));
-    }
+// The game's scenes, with scene `scene` built and none of its frames run yet.
+struct Game : test::LevelFixture {
+    explicit Game(const std::string& scene) { EXPECT_TRUE(world.Boot(scene)); }
 
-    GameController& controller() { return *world.Singleton<GameController>(); }
-    UIManager& screens() { return *world.Singleton<UIManager>(); }
-    LaneRunner& rider() { return *world.Singleton<LaneRunner>(); }
-    ChunkGenerator& road() { return *world.Singleton<ChunkGenerator>(); }
     // Runs frames until frame `last` (counted from 0) has run.
     void RunThrough(int64_t last) {
         while (world.clock().frame() < last)
@@ -81,10 +65,6 @@ struct Game {
         }
         return shown;
     }
-
-    World world{7};
-    std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
-    std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
 };
 
 TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {

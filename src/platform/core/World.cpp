@@ -22,6 +22,7 @@ World::World(uint64_t seed) : _random(seed) {}
 
 World::~World() {
     // Ending the world ends every object, with their disable and destroy steps, before the services go.
+    _tearingDown = true;
     std::vector<GameObject*> roots;
     for (auto* list : {&_objects, &_templates}) {
         for (const auto& object : *list) {

@@ -160,6 +160,9 @@ public:
     }
     void SetDrawHook(std::function<void()> draw) { _drawHook = std::move(draw); }
 
+    // True while the world is being destroyed: objects get their disable and destroy steps and nothing else.
+    bool tearingDown() const { return _tearingDown; }
+
     // The world's system of type T, made on first use.
     template <class T>
     T& System() {
@@ -241,6 +244,7 @@ private:
     std::vector<FrameSystem*> _systemsNow; // the systems of the phase being run
 
     bool _inFrame = false;
+    bool _tearingDown = false;
     int _building = 0;                // >0 while a scene builder runs
     std::vector<GameObject*> _built;  // objects a running builder made, activated when it returns
     bool _purgeNeeded = false;
