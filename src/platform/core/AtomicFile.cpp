@@ -142,21 +142,67 @@ std::string ReplaceRegular(const Target& target, std::string_view text) {
     return error == 0 ? std::string() : std::string("cannot sync the directory: ") + std::strerror(error);
 }
 
+// How a resolved target is written, or why it cannot be.
+enum class Way { Replace, InPlace, Refused };
+
+Way WayToWrite(const Target& target, std::string& refusal) {
+    if (!target.exists)
+        return Way::Replace;
+    if (S_ISREG(target.info.st_mode))
+        return target.descriptorLink ? Way::InPlace : Way::Replace;
+    if (S_ISCHR(target.info.st_mode) || S_ISFIFO(target.info.st_mode))
+        return Way::InPlace;
+    if (S_ISDIR(target.info.st_mode))
+        refusal = "is a directory";
+    else if (S_ISBLK(target.info.st_mode))
+        refusal = "is a block device; only files, pipes and terminals are written";
+    else
+        refusal = "is not a file that can be written";
+    return Way::Refused;
+}
+
 } // namespace
 
 std::string AtomicFile::Replace(const std::filesystem::path& file, std::string_view text) {
     Target target;
     if (std::string error = Resolve(file, target); !error.empty())
         return error;
-    if (!target.exists || S_ISREG(target.info.st_mode))
-        return target.descriptorLink && target.exists ? WriteInPlace(target, text) : ReplaceRegular(target, text);
-    if (S_ISCHR(target.info.st_mode) || S_ISFIFO(target.info.st_mode))
+    std::string refusal;
+    switch (WayToWrite(target, refusal)) {
+    case Way::Replace:
+        return ReplaceRegular(target, text);
+    case Way::InPlace:
         return WriteInPlace(target, text);
-    if (S_ISDIR(target.info.st_mode))
-        return "is a directory";
-    if (S_ISBLK(target.info.st_mode))
-        return "is a block device; only files, pipes and terminals are written";
-    return "is not a file that can be written";
+    case Way::Refused:
+        break;
+    }
+    return refusal;
+}
+
+std::string AtomicFile::CheckWritable(const std::filesystem::path& file) {
+    Target target;
+    if (std::string error = Resolve(file, target); !error.empty())
+        return error;
+    std::string refusal;
+    switch (WayToWrite(target, refusal)) {
+    case Way::Replace: {
+        // Replacing needs a folder to make the temporary file in; the file's own permissions do not matter.
+        const std::filesystem::path folder = target.path.has_parent_path() ? target.path.parent_path() : ".";
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0)
+            return "the folder " + folder.string() + " cannot be used: " + std::strerror(errno);
+        if (!S_ISDIR(info.st_mode))
+            return folder.string() + " is not a folder";
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+        return {};
+    }
+    case Way::InPlace:
+        return ::access(target.path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+    case Way::Refused:
+        break;
+    }
+    return refusal;
 }
 
 } // namespace lr

@@ -18,6 +18,9 @@ class AtomicFile {
 public:
     // Empty when done; otherwise the reason (a temporary file is removed again).
     static std::string Replace(const std::filesystem::path& file, std::string_view text);
+    // Whether Replace could write `file` now, without writing anything: empty, or the reason it could not
+    // (a folder that is missing or read-only, a directory in the file's place). For checking paths up front.
+    static std::string CheckWritable(const std::filesystem::path& file);
 };
 
 } // namespace lr

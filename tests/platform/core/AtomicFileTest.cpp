@@ -140,6 +140,16 @@ TEST(AtomicFileTest, WhatCannotBeWrittenIsRefusedAndLeavesNothingBehind) {
     EXPECT_NE(AtomicFile::Replace(dir / "plain" / "state.json", "x"), "");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "plain"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+
+    // The same answers up front, with nothing written.
+    EXPECT_EQ(AtomicFile::CheckWritable(dir / "folder"), "is a directory");
+    EXPECT_EQ(AtomicFile::CheckWritable(dir / "missing" / "state.json"),
+              "the folder " + (dir / "missing").string() + " cannot be used: No such file or directory");
+    EXPECT_EQ(AtomicFile::CheckWritable(dir / "plain" / "state.json"), "Not a directory");
+    EXPECT_EQ(AtomicFile::CheckWritable(dir / "new.json"), "");
+    EXPECT_EQ(AtomicFile::CheckWritable(dir / "plain"), "");
+    EXPECT_EQ(AtomicFile::CheckWritable("/dev/null"), "");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "plain"}));
 }
 
 } // namespace
