@@ -159,7 +159,7 @@ int Program::EndRun(int exitCode) {
         }
     }
     if (_options.stateFile) {
-        std::string reason = AtomicFile::Replace(*_options.stateFile, DescribeState(*_world).dump(2) + "\n");
+        std::string reason = WriteState(*_world, *_options.stateFile);
         if (!reason.empty()) {
             _err << "lanerider: --state: cannot write " << *_options.stateFile << ": " << reason << "\n";
             exitCode = 1;
