@@ -4,6 +4,7 @@
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make bench      build and run the benchmarks
 #   make fuzz       build the fuzz targets and run each one for FUZZ_SECONDS seconds
+#   make soak       random play on every level under the sanitizers (SOAK_HOURS=N plays N game hours)
 #   make format     clang-format the sources, tests and benchmarks
 #   make clean      remove the build folders
 
@@ -26,9 +27,14 @@ ARGS ?=
 # How long `make fuzz` runs each fuzz target, in seconds.
 FUZZ_SECONDS ?= 20
 
+# How long `make soak` plays: SOAK_MINUTES game minutes on each of the twelve levels (CI's bound), or, when
+# SOAK_HOURS is given, that many game hours shared among them.
+SOAK_MINUTES ?= 3
+SOAK_HOURS ?=
+
 FORMAT_DIRS := src tests bench
 
-.PHONY: all deps configure build play test test-asan bench fuzz format clean
+.PHONY: all deps configure build play test test-asan bench fuzz soak format clean
 
 all: build
 
@@ -93,6 +99,14 @@ fuzz: deps
 	  fi; \
 	done; \
 	exit $$failed
+
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target lanerider-soak
+	@minutes="$(SOAK_MINUTES)"; \
+	if [ -n "$(SOAK_HOURS)" ]; then minutes=$$(awk -v h="$(SOAK_HOURS)" 'BEGIN { print h * 60 / 12 }'); fi; \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  build-asan/lanerider-soak --minutes-per-level "$$minutes"
 
 format:
 	@files=$$(find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) 2>/dev/null); \
