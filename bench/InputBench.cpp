@@ -20,3 +20,5 @@ void BM_DistinctTouchesInOneFrame(benchmark::State& state) {
 BENCHMARK(BM_DistinctTouchesInOneFrame)->Arg(1000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();
