@@ -29,7 +29,7 @@ FUZZ_SECONDS ?= 20
 
 # How long `make soak` plays: SOAK_MINUTES game minutes on each of the twelve levels (CI's bound), or, when
 # SOAK_HOURS is given, that many game hours shared among them.
-SOAK_MINUTES ?= 3
+SOAK_MINUTES ?= 5
 SOAK_HOURS ?=
 
 FORMAT_DIRS := src tests bench

@@ -46,7 +46,8 @@
 #endif
 #endif
 #ifdef LR_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live allocated bytes (its header ships with clang only).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace lr {
