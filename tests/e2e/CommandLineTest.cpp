@@ -207,9 +207,16 @@ TEST_F(CommandLineTest, TerminationSignalsEndTheRunCleanly) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         std::string state = (scratch / "s.json").string();
         std::filesystem::remove(state);
+        std::filesystem::remove(scratch / "out.txt"); // the last run's output must not be taken for this one's
         pid_t pid = StartProgram({"--headless", "--data-dir", dataDir, "--state", state}, scratch / "out.txt",
                                  scratch / "err.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Signalled while it plays: once the boot scene has started, and a little after (a start under the
+        // sanitizers takes a while).
+        for (int waited = 0;
+             waited < 1000 && ReadFile(scratch / "out.txt").find("fb_mobile_activate_app") == std::string::npos;
+             ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ::kill(pid, signal);
         ProgramResult result = WaitProgram(pid, scratch / "out.txt", scratch / "err.txt");
         EXPECT_EQ(result.exitCode, 0) << signal << result.err;
