@@ -2,6 +2,7 @@
 #   make play       build and play
 #   make test       build and run every test
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test-tsan  build and run the tests of work across threads under ThreadSanitizer
 #   make bench      build and run the benchmarks
 #   make fuzz       build the fuzz targets and run each one for FUZZ_SECONDS seconds
 #   make soak       random play on every level under the sanitizers (SOAK_HOURS=N plays N game hours)
@@ -34,7 +35,7 @@ SOAK_HOURS ?=
 
 FORMAT_DIRS := src tests bench
 
-.PHONY: all deps configure build play test test-asan bench fuzz soak format clean
+.PHONY: all deps configure build play test test-asan test-tsan bench fuzz soak format clean
 
 all: build
 
@@ -66,6 +67,12 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# Only the runtime's test program: signals, the main-thread queue, routines and the frame order.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # Every program built from bench/NAME.cpp is a benchmark; run them one after another.
 bench: deps
@@ -113,4 +120,4 @@ format:
 	if [ -n "$$files" ]; then clang-format -i $$files; fi
 
 clean:
-	rm -rf build build-debug build-asan build-bench build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-bench build-fuzz

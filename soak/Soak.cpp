@@ -13,6 +13,7 @@
 
 #include "app/StateReport.h"
 #include "level/PrefsKeys.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/LogSink.h"
 #include "platform/core/World.h"
 #include "platform/sdk/AnalyticsRecorder.h"
@@ -165,6 +166,7 @@ bool PlayLevel(const SoakOptions& options, const std::shared_ptr<const LevelData
     int64_t events = 0;
     {
         World world(seed);
+        RegisterPlatformServices(world);
         world.log().AddSink(counter);
         if (!world.store().Open(data.path() / "prefs.txt")) {
             std::cerr << "lanerider-soak: the store cannot be opened in " << data.path() << "\n";

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -93,30 +94,45 @@ TEST_F(GameControllerTest, PreparationPutsTheRiderOnTheFirstPathAndHoldsItUntilT
     EXPECT_GT(rider().transform().position().z, 1.0f);
 }
 
-TEST_F(GameControllerTest, StartSendsTheLevelStartPairForTheShownLevelNumber) {
-    world.store().Set(PrefsKeys::level, 3);
-    world.store().Set(PrefsKeys::cycle, 1);
-    Launch();
-    ASSERT_EQ(world.activeSceneName(), "Level3");
-    log->Clear();
-    controller().StartGame();
-    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"af_level_15_start", "fb_level_15_start"}));
+// However many cycles are stored, the events name the level number the label shows.
+TEST(GameControllerCycleTest, StartSendsTheLevelStartPairForTheShownLevelNumber) {
+    struct Case {
+        int cycle;
+        std::string shown;
+    };
+    for (const Case& c : {Case{1, "15"}, Case{INT_MAX, "25769803767"}}) {
+        SCOPED_TRACE(c.shown);
+        LevelFixture w;
+        w.world.store().Set(PrefsKeys::level, 3);
+        w.world.store().Set(PrefsKeys::cycle, c.cycle);
+        w.Launch();
+        ASSERT_EQ(w.world.activeSceneName(), "Level3");
+        EXPECT_EQ(w.controller().levelCycleIDText->text, c.shown);
+        w.log->Clear();
+        w.controller().StartGame();
+        EXPECT_EQ(w.SentEvents(),
+                  (std::vector<std::string>{"af_level_" + c.shown + "_start", "fb_level_" + c.shown + "_start"}));
+    }
 }
 
+// A label that is no number, or one too large to add the cycles to.
 TEST(GameControllerEditedSceneTest, ALevelLabelThatIsNoNumberStopsThePreparationAtTheLevelNumber) {
-    LevelFixture w(LevelOptions::EditedScene(
-        [](World& world) { world.FindFirst<GameController>(true)->levelCycleIDText->text = "Level three"; }));
-    w.world.store().Set(PrefsKeys::cycle, 1);
-    w.world.store().Set(PrefsKeys::coins, 1250);
-    w.world.store().Set(PrefsKeys::levelsComplete, 5);
-    w.OpenLevel(3);
-    EXPECT_TRUE(w.log->Contains("format error: the level label \"Level three\""));
-    EXPECT_EQ(w.controller().levelCycleIDText->text, "Level three");
-    EXPECT_EQ(w.screens().coinsMainText->text, "1.2k") << "the steps before the label are done";
-    EXPECT_EQ(w.controller().currentVersion->text, "Version") << "the steps after it are not";
-    EXPECT_EQ(w.world.store().Get(PrefsKeys::levelsComplete), 5);
-    EXPECT_FALSE(w.world.store().Has(PrefsKeys::rated));
-    w.world.Advance(1.0); // and the scene runs on
+    for (std::string label : {"Level three", "9223372036854775807"}) {
+        SCOPED_TRACE(label);
+        LevelFixture w(LevelOptions::EditedScene(
+            [label](World& world) { world.FindFirst<GameController>(true)->levelCycleIDText->text = label; }));
+        w.world.store().Set(PrefsKeys::cycle, 1);
+        w.world.store().Set(PrefsKeys::coins, 1250);
+        w.world.store().Set(PrefsKeys::levelsComplete, 5);
+        w.OpenLevel(3);
+        EXPECT_TRUE(w.log->Contains("format error: the level label \"" + label + "\""));
+        EXPECT_EQ(w.controller().levelCycleIDText->text, label);
+        EXPECT_EQ(w.screens().coinsMainText->text, "1.2k") << "the steps before the label are done";
+        EXPECT_EQ(w.controller().currentVersion->text, "Version") << "the steps after it are not";
+        EXPECT_EQ(w.world.store().Get(PrefsKeys::levelsComplete), 5);
+        EXPECT_FALSE(w.world.store().Has(PrefsKeys::rated));
+        w.world.Advance(1.0); // and the scene runs on
+    }
 }
 
 TEST(GameControllerEditedSceneTest, AnEmptyRoadStopsThePreparationAtItsFirstStep) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <optional>
 #include <string>
@@ -91,7 +92,7 @@ TEST_F(UIManagerTest, NextLevelCountsTheLevelAndLoadsTheNextOne) {
         std::optional<int> levelsComplete;
         int after;
     };
-    for (const Case& c : {Case{std::nullopt, 1}, Case{4, 5}}) {
+    for (const Case& c : {Case{std::nullopt, 1}, Case{4, 5}, Case{INT_MAX, INT_MAX}}) {
         LevelFixture w;
         if (c.levelsComplete)
             w.world.store().Set(PrefsKeys::levelsComplete, *c.levelsComplete);

@@ -32,7 +32,7 @@ TEST(LaneRunnerTest, SceneStartPutsTheRiderOnTheFirstChunkPathAndFreezesIt) {
     RiderLevel scene;
     ASSERT_EQ(scene.road().chunkComputers.size(), 2u);
     EXPECT_EQ(scene.follower().spline.get(), scene.road().chunkComputers[0].get());
-    EXPECT_EQ(scene.follower().onEndReached.subscriberCount(), 1);
+    EXPECT_EQ(scene.follower().onEndReached.connectionCount(), 1);
     EXPECT_FLOAT_EQ(scene.follower().followSpeed, 0.0f) << "held still until the game starts";
     EXPECT_TRUE(scene.rider().tempImmortal) << "every frozen frame leaves the rider immune";
     EXPECT_EQ(scene.rider().currentTurn(), Turn::Forward);
@@ -214,11 +214,41 @@ TEST(LaneRunnerTest, TheEndOfAChunkPathHandsTheRiderOverToTheNextOne) {
 
     scene.world.Advance(0.5);
     EXPECT_GT(scene.rider().ZPosition(), secondStart);
-    EXPECT_EQ(scene.log->Count("Go To next Spline"), 1);
+    EXPECT_EQ(road.chunkComputers.size(), 3u) << "handed over once: only the rider lays road";
     scene.world.Advance(0.6);
     ASSERT_EQ(road.chunkComputers.size(), 2u);
     EXPECT_EQ(road.chunkComputers[0].get(), second);
     EXPECT_FALSE(first) << "the finished chunk is gone";
+}
+
+// With no path laid ahead (its chunk could not be laid), the hand-over lays the next chunk first and moves on to
+// it: the rider neither jumps back to the start of the path it finished nor loses its path a second later.
+TEST(LaneRunnerTest, AHandOverWithNoPathAheadLaysOneAndRidesOn) {
+    RiderLevel scene;
+    ChunkGenerator& road = scene.road();
+    SplinePath* only = road.chunkComputers[0].get();
+    const float end = only->EvaluatePosition(1.0).z;
+    scene.world.Destroy(&road.chunkComputers[1]->transform().parent()->gameObject());
+    road.chunkComputers.pop_back();
+    road.spawnPos.z = end; // as if the chunk after the first had never been laid
+    scene.Start();
+    scene.follower().SetPercent(1.0 - 1.0 / only->CalculateLength());
+    int arrivals = 0; // the rider's own: the enemy's hand-over logs the same line
+    scene.follower().onEndReached.Connect(scene.rider(), [&](LaneRunner&) { ++arrivals; });
+
+    for (int frames = 0; frames < 60 && arrivals == 0; ++frames)
+        scene.world.Frame();
+    ASSERT_TRUE(scene.log->Contains("Go To next Spline"));
+    EXPECT_NE(scene.follower().spline.get(), only);
+    EXPECT_NEAR(scene.rider().ZPosition(), end, 0.5f) << "on at the start of the new path, where the old one ends";
+
+    scene.world.Advance(1.5);
+    ASSERT_TRUE(scene.follower().spline) << "the rider's path is still there";
+    EXPECT_GT(scene.rider().ZPosition(), end + 10.0f) << "and the rider rides on";
+    ASSERT_EQ(road.chunkComputers.size(), 2u) << "the finished chunk went a second later";
+    EXPECT_EQ(road.chunkComputers[0].get(), scene.follower().spline.get());
+    EXPECT_TRUE(scene.log->Contains("no road path ahead (1 laid)"));
+    EXPECT_EQ(arrivals, 1);
 }
 
 TEST(LaneRunnerTest, InstanceFindsTheRiderOfItsWorld) {

@@ -1,6 +1,7 @@
 #include "services/AnalyticsManager.h"
 
 #include "level/GameController.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/sdk/AnalyticsRecorder.h"
@@ -17,6 +18,7 @@ namespace {
 class AnalyticsManagerTest : public ::testing::Test {
 protected:
     AnalyticsManagerTest() {
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         world.scenes().Register("Boot", [](World& w) {
             GameObject* front = w.CreateObject("Analytics");
@@ -88,6 +90,21 @@ TEST_F(AnalyticsManagerTest, ASecondFrontDestroysItselfAfterInitialisingOnceMore
     EXPECT_EQ(world.System<AppEventsSdk>().activations(), 2) << "already initialised: one more activation";
 }
 
+TEST_F(AnalyticsManagerTest, TheConversionCallbacksReachTheLivingFrontOnlyOnceTheSecondHasGone) {
+    world.LoadScene("Boot");
+    world.RunFrames(2); // the second front has initialised the service again and destroyed itself
+    AttributionSdk& sdk = world.System<AttributionSdk>();
+    log->Clear();
+    sdk.conversionDataSucceeded.Emit("organic install");
+    sdk.conversionDataFailed.Emit("timed out");
+    sdk.appOpenAttributed.Emit("deep link");
+    sdk.appOpenAttributionFailed.Emit("no link");
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"AppsFlyer onConversionDataSuccess: organic install",
+                                                      "AppsFlyer onConversionDataFail: timed out",
+                                                      "AppsFlyer onAppOpenAttribution: deep link",
+                                                      "AppsFlyer onAppOpenAttributionFailure: no link"}));
+}
+
 TEST_F(AnalyticsManagerTest, ALabelThatIsNotANumberSendsNoLevelEvent) {
     world.FindFirst<GameController>(true)->levelCycleIDText->text = "three";
     size_t before = Sent().size();
@@ -98,6 +115,7 @@ TEST_F(AnalyticsManagerTest, ALabelThatIsNotANumberSendsNoLevelEvent) {
 
 TEST(FacebookServiceTest, FailedInitialisationIsLoggedAndTheServiceScreensPauseTheGame) {
     World world;
+    RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     world.System<AppEventsSdk>().initSucceeds = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 
 #include <deque>
 #include <functional>
@@ -13,7 +13,7 @@ enum class HapticKind { Pop, Peek, Nope, Long };
 // Stand-in for the haptics plugin and the handheld vibration. Every request is recorded (the latest kKeptRequests
 // are kept); a request is played only on a mobile device (never on this desktop build, where the window may route
 // it to a gamepad's rumble).
-class HapticsSdk : public FrameSystem {
+class HapticsSdk : public Service {
 public:
     struct Request {
         HapticKind kind;
@@ -22,7 +22,7 @@ public:
 
     static constexpr size_t kKeptRequests = 1000;
 
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     void Initialize() { _initialized = true; }
     void Pop() { Play(HapticKind::Pop); }   // one 50 ms pulse

@@ -15,6 +15,9 @@ namespace {
 
 TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey) {
     World world;
+    world.Register<AnalyticsRecorder>();
+    world.Register<AttributionSdk>();
+    world.Register<AppEventsSdk>();
     auto capture = std::make_shared<CaptureSink>();
     world.log().AddSink(capture);
     std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-test.jsonl";
@@ -41,6 +44,7 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
 
 TEST(AnalyticsRecorderTest, MemoryHoldsOnlyTheLatestEventsWhileTheFileGetsEveryOne) {
     World world;
+    world.Register<AnalyticsRecorder>();
     std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-bound-test.jsonl";
     std::filesystem::remove(file);
     auto& recorder = world.System<AnalyticsRecorder>();
@@ -63,11 +67,13 @@ TEST(AnalyticsRecorderTest, MemoryHoldsOnlyTheLatestEventsWhileTheFileGetsEveryO
 
 TEST(AnalyticsRecorderTest, AppEventsInitialisationCanFailAndTheCoverCallbackReportsShown) {
     World world;
-    auto& sdk = world.System<AppEventsSdk>();
+    auto& sdk = world.Register<AppEventsSdk>();
     sdk.initSucceeds = false;
     bool completed = false;
     std::vector<bool> shown;
-    sdk.Init([&] { completed = true; }, [&](bool isGameShown) { shown.push_back(isGameShown); });
+    auto* service = world.CreateObject("Analytics")->AddComponent<Behaviour>();
+    sdk.onHideShow.Connect(*service, [&](Behaviour&, bool isGameShown) { shown.push_back(isGameShown); });
+    sdk.Init([&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_FALSE(sdk.IsInitialized());
     sdk.CoverGame(true);

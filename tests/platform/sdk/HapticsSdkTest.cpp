@@ -9,6 +9,7 @@ namespace {
 
 TEST(HapticsSdkTest, RequestsAreRecordedPlayedOnTheRumbleAndOnlyTheLatestKept) {
     World world;
+    world.Register<HapticsSdk>();
     auto& haptics = world.System<HapticsSdk>();
     haptics.Pop();
     ASSERT_EQ(haptics.requests().size(), 1u);
