@@ -48,6 +48,19 @@ TEST(SoundBankTest, EffectsAreNamedLeaveHeadroomAndStartAndEndWithoutAClick) {
     EXPECT_EQ(SoundBank::Coin(), SoundBank::Coin()); // made once and shared
 }
 
+TEST(SoundBankTest, EachSoundIsAsLongAsItIsSaidToBeBeforeItIsMade) {
+    // The game times sounds by their stated length without making them, so a recipe must make exactly that.
+    for (const SoundBank::Recipe& recipe : SoundBank::Recipes()) {
+        SCOPED_TRACE(std::string(recipe.name));
+        AudioClip made = recipe.make();
+        EXPECT_EQ(made.name(), recipe.name);
+        EXPECT_EQ(made.sampleRate(), recipe.sampleRate);
+        EXPECT_EQ(made.sampleCount(), static_cast<size_t>(std::lround(recipe.seconds * recipe.sampleRate)));
+    }
+    EXPECT_EQ(SoundBank::Recipes().size(), 8u);
+    EXPECT_NEAR(SoundBank::Heal()->length(), 0.48, 1e-4);
+}
+
 TEST(SoundBankTest, TheThemeLoopsWithoutASeam) {
     AudioClipPtr theme = SoundBank::MainTheme();
     ASSERT_TRUE(theme);
