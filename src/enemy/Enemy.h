@@ -13,6 +13,7 @@ namespace lr {
 class AudioSource;
 class LaneRunner;
 class SplineFollower;
+class SplinePath;
 class SpriteRenderer;
 class Transform;
 
@@ -75,8 +76,8 @@ public:
     std::string target;              // the marker's usual picture
     std::string bomb;                // the marker's picture while a volley is near
 
-    // The hand-over, bound to the follower's end-reached event: onto the second road path, at its start once the
-    // frame is over.
+    // The hand-over, bound to the follower's end-reached event: onto the road path after its own, at its start once
+    // the frame is over.
     void MoveToNextSpline();
 
 protected:
@@ -91,10 +92,12 @@ private:
     void ThrowBomb();
     void SetMarkerColor(glm::vec4 color);
     void SetMarkerPicture(const std::string& picture);
+    // The laid road path after the one it rides, or null on the last one.
+    SplinePath* PathAfterOwn() const;
     void Report(const std::string& problem);
 
     Routine Turning();
-    Routine SetFollowerToNewSpline();
+    Routine SetFollowerToNewSpline(Ref<SplinePath> finished);
     Routine SpawnBombs();
     Routine EnemyDie();
     Routine Targeting(); // a scripted defeat no part of the game starts
