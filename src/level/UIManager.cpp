@@ -105,7 +105,7 @@ void UIManager::SwitchSettings() {
 }
 
 void UIManager::OpenShop() {
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendShopButtonClicked();
 }
 

@@ -135,7 +135,7 @@ TEST_F(LevelRunTest, TheBootSceneReportsNoGameplay) {
     json state = State();
     EXPECT_EQ(state["scene"], "Boot");
     for (const char* field : {"rider", "health", "coinsCollected", "coinsTotalCollected", "isGameStarted", "chunks",
-                              "cars", "enemy", "enemiesOnLevel", "bombs", "camera"})
+                              "cars", "traffic", "enemy", "enemiesOnLevel", "bombs", "camera"})
         EXPECT_TRUE(state[field].is_null()) << field;
     EXPECT_TRUE(state["labels"]["coinsMainText"].is_null());
     EXPECT_TRUE(state["settings"]["isSoundOn"].is_null());

@@ -38,7 +38,7 @@ protected:
 
     World world{1};
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
-    TweenSystem& tweens = world.System<TweenSystem>();
+    TweenSystem& tweens = world.Register<TweenSystem>();
     Behaviour* hud = world.CreateObject("Hud")->AddComponent<Behaviour>(); // owns the completions
 };
 
@@ -66,6 +66,21 @@ TEST_F(TweenSystemTest, CompletionFiresOnceAtTheEndInGameTimeAndEasesOutQuadByDe
     EXPECT_EQ(chainedCompletions, std::vector<int64_t>{36});
     EXPECT_EQ(heart.localScale(), glm::vec3(2.0f));
     EXPECT_EQ(tweens.activeCount(), 0);
+}
+
+TEST_F(TweenSystemTest, ATweenWithNoLengthWaitsForTimeToRun) {
+    world.clock().SetTimeScale(0.0f);
+    Transform& shield = world.CreateObject("Shield")->transform();
+    int completed = 0;
+    tweens.ScaleTo(shield, 0.0f, 0.0f).OnComplete(*hud, [&](Behaviour&) { ++completed; });
+    world.RunFrames(60);
+    EXPECT_EQ(shield.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(completed, 0);
+
+    world.clock().SetTimeScale(1.0f);
+    world.RunFrames(1);
+    EXPECT_EQ(shield.localScale(), glm::vec3(0.0f));
+    EXPECT_EQ(completed, 1);
 }
 
 TEST_F(TweenSystemTest, TimeScaleZeroFreezesATween) {
