@@ -94,7 +94,6 @@ private:
     void SetMarkerPicture(const std::string& picture);
     // The laid road path after the one it rides, or null on the last one.
     SplinePath* PathAfterOwn() const;
-    void Report(const std::string& problem);
 
     Routine Turning();
     Routine SetFollowerToNewSpline(Ref<SplinePath> finished);
