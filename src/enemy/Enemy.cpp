@@ -271,7 +271,7 @@ Routine Enemy::EnemyDie() {
     }
     GameClock& clock = world().clock();
     clock.SetTimeScale(kSlowMotionScale);
-    clock.SetFixedDeltaTime(kSlowMotionScale * kNormalFixedStep);
+    clock.SetFixedDeltaTime(kSlowMotionScale * GameClock::kDefaultFixedDeltaTime);
     // Real seconds: the sequence keeps its length in slow motion and even while the game is paused.
     co_await Wait::RealSeconds(kSlowMotionRealSeconds);
 
@@ -287,7 +287,7 @@ Routine Enemy::EnemyDie() {
     // pause screen's resume runs it again.
     const bool paused = screens && screens->pauseUI && screens->pauseUI->activeInHierarchy();
     clock.SetTimeScale(paused ? 0.0f : 1.0f);
-    clock.SetFixedDeltaTime(kNormalFixedStep);
+    clock.SetFixedDeltaTime(GameClock::kDefaultFixedDeltaTime);
 
     // Removed at the end of this frame; the spawner may put the next enemy in its place at once, and the steps
     // after it still run.

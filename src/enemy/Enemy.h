@@ -36,7 +36,6 @@ public:
 
     // The death sequence.
     static constexpr float kSlowMotionScale = 0.2f;
-    static constexpr float kNormalFixedStep = 0.02f; // game seconds per physics step at full speed
     static constexpr float kSlowMotionRealSeconds = 1.3f;
     static constexpr float kCameraReturnRealSeconds = 0.2f;
     static constexpr float kCameraPullBack = 10.0f;    // units back along the camera's local z
