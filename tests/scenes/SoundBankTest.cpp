@@ -33,7 +33,8 @@ TEST(SoundBankTest, EffectsAreNamedLeaveHeadroomAndStartAndEndWithoutAClick) {
     };
     for (const Case& c :
          {Case{SoundBank::Damage(), "damage"}, Case{SoundBank::Revive(), "revive"}, Case{SoundBank::Heal(), "heal"},
-          Case{SoundBank::ShieldDamage(), "shieldDamage"}, Case{SoundBank::Coin(), "coin"}}) {
+          Case{SoundBank::ShieldDamage(), "shieldDamage"}, Case{SoundBank::Coin(), "coin"},
+          Case{SoundBank::EnemyDeath(), "enemyDeath"}, Case{SoundBank::BombBlast(), "bombBlast"}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.clip);
         EXPECT_EQ(c.clip->name(), c.name); // recorded plays are counted by name
