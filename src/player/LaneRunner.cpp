@@ -188,25 +188,20 @@ void LaneRunner::UpdatePosture() {
     // Each part heads for a goal between its rest pose and its turn pose, as far as the lean; right after a turn
     // change it moves only a little of the way each frame, the share growing until its settle time has passed.
     const float sinceTurn = static_cast<float>(world().clock().time()) - _lastTurnTime;
-    if (GameObject* frame = Frame.get()) {
-        const glm::quat turnPose = GetValueByTurn(_frameMinRotation, _frameMaxRotation, _frameStartRotation);
-        const glm::quat goal = Blend::Rotation(_frameStartRotation, turnPose, _leanAmount);
-        Transform& part = frame->transform();
-        part.SetLocalRotation(
-            Blend::Rotation(part.localRotation(), goal, Blend::Progress(sinceTurn, FrameTimeToRotate)));
-    }
-    if (GameObject* bike = Bike.get()) {
-        const glm::quat turnPose = GetValueByTurn(_bikeMinRotation, _bikeMaxRotation, _bikeStartRotation);
-        const glm::quat goal = Blend::Rotation(_bikeStartRotation, turnPose, _leanAmount);
-        Transform& part = bike->transform();
-        part.SetLocalRotation(
-            Blend::Rotation(part.localRotation(), goal, Blend::Progress(sinceTurn, BikeTimeToRotate)));
-    }
+    auto turn = [&](GameObject* part, glm::quat rest, glm::quat left, glm::quat right, float seconds) {
+        if (!part)
+            return;
+        const glm::quat goal = Blend::Rotation(rest, GetValueByTurn(left, right, rest), _leanAmount);
+        Transform& pose = part->transform();
+        pose.SetLocalRotation(Blend::Rotation(pose.localRotation(), goal, Blend::Progress(sinceTurn, seconds)));
+    };
+    turn(Frame.get(), _frameStartRotation, _frameMinRotation, _frameMaxRotation, FrameTimeToRotate);
+    turn(Bike.get(), _bikeStartRotation, _bikeMinRotation, _bikeMaxRotation, BikeTimeToRotate);
     if (GameObject* ass = Ass.get()) {
         const glm::vec3 turnPose = GetValueByTurn(_assMinPosition, _assMaxPosition, _assStartPosition);
         const glm::vec3 goal = Blend::Position(_assStartPosition, turnPose, _leanAmount);
-        Transform& part = ass->transform();
-        part.SetLocalPosition(Blend::Position(part.localPosition(), goal, Blend::Progress(sinceTurn, AssTimeToRotate)));
+        Transform& pose = ass->transform();
+        pose.SetLocalPosition(Blend::Position(pose.localPosition(), goal, Blend::Progress(sinceTurn, AssTimeToRotate)));
     }
 }
 

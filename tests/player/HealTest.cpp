@@ -31,9 +31,7 @@ TEST(HealTest, AHealBringsBackTheFirstMissingHeartAndIsUsedUpEvenAtFullHealth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RideFixture ride;
-        ride.Start();
-        if (c.held)
-            ride.Press(270.0f);
+        ride.StartRiding(c.held);
         for (int i = 0; i < c.hitsBefore; ++i) {
             ride.controller().GetDamage();
             ride.world.Advance(1.0); // each lost heart shrinks away and goes before the next hit

@@ -61,9 +61,7 @@ TEST(CarCollisionTest, RidingIntoACarKnocksItOutAndHurtsOnlyAnUnprotectedRider) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RideFixture ride;
-        ride.Start();
-        if (c.held)
-            ride.Press(270.0f);
+        ride.StartRiding(c.held);
         CarCollision& car = ride.CarAhead(6.0f);
         auto& body = *car.gameObject().GetComponent<Rigidbody>();
         ride.world.Frame();

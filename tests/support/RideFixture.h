@@ -45,6 +45,13 @@ class RideFixture : public LevelFixture {
 public:
     explicit RideFixture(LevelOptions options = QuietRoad()) : LevelFixture(std::move(options)) { OpenLevel(1); }
 
+    // The start control, then a press (held) or none (released, the shield out).
+    void StartRiding(bool held) {
+        Start();
+        if (held)
+            Press(270.0f);
+    }
+
     SplinePath& firstPath() { return *road().chunkComputers[0]; }
     // How far along the first chunk's path `ride` is.
     double DistanceOf(const SplineFollower& ride) { return firstPath().DistanceAtPercent(ride.percent()); }
