@@ -35,10 +35,6 @@ std::string PlainDecimal(float value) {
 
 } // namespace
 
-void Enemy::Report(const std::string& problem) {
-    world().log().Write("Enemy on " + gameObject().name() + ": " + problem);
-}
-
 void Enemy::OnSceneStart() {
     timeBombSpawn = timeBombSpawnDefault = timeBetweenThrowingBombs;
     player = world().FindFirst<LaneRunner>();
