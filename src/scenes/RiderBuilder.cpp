@@ -120,8 +120,9 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
 
     GameObject* lightning =
         Effect(world, "LightningParticles", *rider, {0.0f, 0.8f, -1.0f}, "lightning", {0.55f, 0.85f, 1.0f, 1.0f}, 1.6f);
+    // A strong turn kicks up a cloud from the rear wheel, wide enough to read behind the bike from the camera.
     GameObject* dust =
-        Effect(world, "DustParticles", *rider, {0.0f, 0.1f, -1.1f}, "dust", {0.8f, 0.72f, 0.6f, 0.8f}, 1.4f);
+        Effect(world, "DustParticles", *rider, {0.0f, 0.15f, -1.1f}, "dust", {0.86f, 0.78f, 0.66f, 1.0f}, 2.6f);
     GameObject* revive =
         Effect(world, "ReviveParticle", *rider, {0.0f, 0.8f, 0.0f}, "revive", {1.0f, 0.9f, 0.4f, 1.0f}, 3.0f, 2.0f);
     GameObject* win =

@@ -157,7 +157,8 @@ TEST(CrashAndPickupRunTest, RidingThroughALineOfCoinsCountsEveryCoin) {
     EXPECT_EQ(ride.audio->Count("coin"), ride.controller().coinsCollected) << "one chime a coin";
 
     int listed = 0;
-    for (const nlohmann::json& pickup : DescribeState(ride.world)["pickups"]) {
+    const nlohmann::json state = DescribeState(ride.world);
+    for (const nlohmann::json& pickup : state["pickups"]) {
         for (float z : lineZ)
             listed +=
                 std::abs(pickup["z"].get<float>() - z) < 0.01f && std::abs(pickup["x"].get<float>() - lineX) < 0.01f;
