@@ -40,7 +40,9 @@ void main() {
     highlight *= highlight;
     float specular = highlight * highlight * 0.2;
     vec3 color = albedo.rgb * (ambient + uSunColor * diffuse) + uSunColor * specular;
-    float alpha = albedo.a;
+    // A vertex alpha above 1 marks a lamp: it shines by itself, fully at 2.
+    color = mix(color, albedo.rgb, clamp(aColor.a - 1.0, 0.0, 1.0));
+    float alpha = min(aColor.a, 1.0) * iColor.a;
     if (uRim > 0.0) {
         float edge = 1.0 - abs(dot(n, v));
         float rim = edge * edge * edge;

@@ -59,8 +59,10 @@ struct SceneTuning {
     static constexpr float kCameraFar = 400.0f;
 
     // --- Traffic -----------------------------------------------------------------------------------------------------
+    // What a car's collider spans: the body of a car or of the van, from this far above the road.
     static constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.2f};
-    static constexpr float kCarBodyHeight = 0.85f; // centre of the car body above the path
+    static constexpr glm::vec3 kVanSize{2.2f, 1.8f, 5.2f};
+    static constexpr float kCarClearance = 0.2f;
     // A hit pushes a car with 1000 N for one physics step (2 units a second toward what hit it, at this mass)
     // and rolls it about its length about once a second; the rider ploughing on then flings it up and ahead, clear
     // of the rider's way and of the camera's view. A harder spin tips the car onto the rider, to be scooped over it.

@@ -17,7 +17,9 @@ namespace lr {
 enum class PrimitiveKind { None, Box, Sphere, Capsule, Cylinder, Plane, Quad, Generated };
 
 // Vertex data made by code (the road surface, for example). Triangles are index triples, wound clockwise seen
-// from the front (left-handed). Normals and colours are per vertex and may be left empty.
+// from the front (left-handed). Normals and colours are per vertex and may be left empty. A colour's alpha above
+// 1 makes the surface shine by itself, fully at 2 (a lamp keeps its colour at night); the part above 1 does not
+// count towards translucency.
 struct MeshGeometry {
     std::vector<glm::vec3> vertices;
     std::vector<uint32_t> indices;
