@@ -22,6 +22,9 @@ namespace {
 constexpr float kLip = 6.0f;           // reference pixels a button stands above its shadow
 constexpr float kCornerRadius = 16.0f; // reference pixels
 const glm::vec4 kTextShadow(0.0f, 0.0f, 0.0f, 0.45f);
+// A box over the play ("panel") has a light rim this wide, in reference pixels, to stand out from a dark sky.
+constexpr float kRim = 2.0f;
+const glm::vec4 kRimColor(1.0f, 1.0f, 1.0f, 0.55f);
 
 glm::vec4 Darker(glm::vec4 c, float f) {
     return {glm::vec3(c) * f, c.a};
@@ -225,6 +228,11 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
                 glm::vec2 uvMax(picture->uvMin.x + (picture->uvMax.x - picture->uvMin.x) * fill, picture->uvMax.y);
                 Picture(fmin, fmax, picture->uvMin, uvMax, color);
             } else {
+                if (sprite == "panel") {
+                    const float rim = kRim * scale;
+                    RoundedRect(fmin - rim, fmax + rim, radius + rim,
+                                glm::vec4(glm::vec3(kRimColor), kRimColor.a * color.a));
+                }
                 if (isButton && color.a >= 0.6f) {
                     // The lip stays put; a held button has sunk onto it.
                     glm::vec2 lip(0.0f, sunk ? 0.0f : kLip * scale);
