@@ -19,10 +19,19 @@ struct ButtonNames {
     static constexpr const char* ShopButton = "ShopButton";
     static constexpr const char* FacebookButton = "FacebookButton";
     static constexpr const char* TwitterButton = "TwitterButton";
+    // The ad service's controls, over the game: the banner, and the close control of a full-screen ad.
+    static constexpr const char* AdBanner = "AdBanner";
+    static constexpr const char* AdCloseButton = "AdCloseButton";
 
-    static constexpr std::array<const char*, 13> all{
+    // The controls of a level's screens.
+    static constexpr std::array<const char*, 13> levelScreens{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,
+    };
+    static constexpr std::array<const char*, 15> all{
+        StartButton,   PauseButton,     ResumeButton,   RestartButton, ReviveButton,
+        CoinsAdButton, NextLevelButton, SettingsButton, SoundSwitch,   VibroSwitch,
+        ShopButton,    FacebookButton,  TwitterButton,  AdBanner,      AdCloseButton,
     };
 };
 
