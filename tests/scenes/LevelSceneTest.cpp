@@ -385,7 +385,7 @@ TEST(LevelSceneTest, EachScreensControlsAreOnScreenAndApart) {
             seen.insert(buttons[i]->controlName());
         }
     }
-    for (const char* name : ButtonNames::levelScreens)
+    for (const char* name : ButtonNames::all)
         EXPECT_TRUE(seen.count(name)) << name;
 }
 

@@ -23,16 +23,12 @@ struct ButtonNames {
     static constexpr const char* AdBanner = "AdBanner";
     static constexpr const char* AdCloseButton = "AdCloseButton";
 
-    // The controls of a level's screens.
-    static constexpr std::array<const char*, 13> levelScreens{
+    // The controls of the game's screens (the ads' controls come with the ads).
+    static constexpr std::array<const char*, 13> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,
     };
-    static constexpr std::array<const char*, 15> all{
-        StartButton,   PauseButton,     ResumeButton,   RestartButton, ReviveButton,
-        CoinsAdButton, NextLevelButton, SettingsButton, SoundSwitch,   VibroSwitch,
-        ShopButton,    FacebookButton,  TwitterButton,  AdBanner,      AdCloseButton,
-    };
+    static constexpr std::array<const char*, 2> ads{AdBanner, AdCloseButton};
 };
 
 } // namespace lr
