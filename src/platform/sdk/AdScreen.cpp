@@ -126,7 +126,7 @@ void AdScreen::Show(const FullScreenAd* shown, const BannerView* banner) {
     if (_coverCanvas) {
         _coverCanvas->SetActive(shown != nullptr);
         if (shown) {
-            _kind->text = dynamic_cast<const RewardedAd*>(shown) ? "Rewarded ad\nWatch to the end to earn your reward"
+            _kind->text = dynamic_cast<const RewardedAd*>(shown) ? "Rewarded ad\nWatch to the end for your reward"
                                                                  : "Ad break\nThe game goes on after the ad";
             Tick(_world.clock().frame());
         }
