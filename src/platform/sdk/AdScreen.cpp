@@ -1,5 +1,6 @@
 #include "platform/sdk/AdScreen.h"
 
+#include "platform/core/GameClock.h"
 #include "platform/core/World.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/BannerView.h"
@@ -18,6 +19,8 @@
 namespace lr {
 
 namespace {
+
+constexpr int64_t kFramesPerSecond = static_cast<int64_t>(1.0 / GameClock::kFrameSeconds + 0.5);
 
 // The sample advertiser both kinds of ad show.
 constexpr const char* kAdvertiser = "TURBO TYRES";
@@ -123,6 +126,7 @@ void AdScreen::Show(const FullScreenAd* shown, const BannerView* banner) {
     if (shown && !_coverCanvas)
         MakeCover();
     _shown = shown;
+    _secondsShown = -1;
     if (_coverCanvas) {
         _coverCanvas->SetActive(shown != nullptr);
         if (shown) {
@@ -136,16 +140,18 @@ void AdScreen::Show(const FullScreenAd* shown, const BannerView* banner) {
 void AdScreen::Tick(int64_t frame) {
     if (!_shown || !_coverCanvas)
         return;
+    // Whole seconds left, counted in frames so that a replay shows the same; 0 once the countdown is over.
+    const int64_t framesLeft = _shown->countdownOver() ? 0 : std::max<int64_t>(_shown->countdownEndFrame() - frame, 1);
+    const int64_t seconds = (framesLeft + kFramesPerSecond - 1) / kFramesPerSecond;
+    if (seconds == _secondsShown)
+        return;
+    _secondsShown = seconds;
     const bool rewarded = dynamic_cast<const RewardedAd*>(_shown) != nullptr;
-    if (_shown->countdownOver()) {
+    if (seconds == 0)
         _countdown->text = rewarded ? "Reward earned" : "";
-    } else {
-        // Whole seconds left, counted in frames so that a replay shows the same.
-        const int64_t framesLeft = std::max<int64_t>(_shown->countdownEndFrame() - frame, 0);
-        const int64_t seconds = (framesLeft + 59) / 60;
+    else
         _countdown->text = (rewarded ? "Reward in " : "Close in ") + std::to_string(seconds);
-    }
-    _close->SetActive(_shown->countdownOver());
+    _close->SetActive(seconds == 0);
 }
 
 } // namespace lr

@@ -44,6 +44,7 @@ private:
     Ref<Text> _countdown;
     Ref<GameObject> _close;
     const FullScreenAd* _shown = nullptr; // the service holds it until it is closed and taken off here
+    int64_t _secondsShown = -1;           // the countdown's figure on screen; -1 for none yet
 };
 
 } // namespace lr

@@ -64,6 +64,9 @@ bool AdsSdk::TapBanner() {
 }
 
 void AdsSdk::Animate(float) {
+    // A banner the game dropped without letting go of it leaves the screen too.
+    if (shownBanner() != _bannerOnScreen)
+        ScreenChanged();
     _screen->Tick(world().clock().frame());
 }
 
@@ -102,7 +105,8 @@ void AdsSdk::ScreenChanged() {
     // Nothing is put on screen while the world ends.
     if (world().tearingDown())
         return;
-    _screen->Show(_shown.get(), shownBanner());
+    _bannerOnScreen = shownBanner();
+    _screen->Show(_shown.get(), _bannerOnScreen);
 }
 
 } // namespace lr

@@ -32,8 +32,9 @@ class AdScreen;
 // its countdown and close control (AdCloseButton). Its frame step counts the countdown down.
 class AdsSdk : public FrameSystem {
 public:
-    static constexpr int kInitFrames = 6;       // until initialisation completes
-    static constexpr int kLoadFrames = 30;      // until a request is answered: half a second
+    // Frames until an answer is due, counted from the request.
+    static constexpr int kInitFrames = 6;       // the service has started: a tenth of a second
+    static constexpr int kLoadFrames = 30;      // a request is answered: half a second
     static constexpr int kSlowLoadFrames = 360; // the same, filled slowly: six seconds
     static constexpr const char* kNoFillMessage = "Request Error: No ad to show.";
     static constexpr const char* kNetworkErrorMessage = "Network Error: the ad server could not be reached.";
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<AdScreen> _screen;
     std::shared_ptr<FullScreenAd> _shown;            // held until closed, even if the game lets go of it
     std::vector<std::weak_ptr<BannerView>> _banners; // in the order made
+    const BannerView* _bannerOnScreen = nullptr;     // as last shown; compared, never followed
     int _initializeCount = 0;
     int _loadCount = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/GameClock.h"
 #include "platform/sdk/Ad.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace lr {
 // underneath: showing an ad does not pause it. A shown ad is used up: it no longer reports loaded.
 class FullScreenAd : public Ad {
 public:
-    static constexpr int kCountdownFrames = 300; // five seconds of frames, whatever the game's time scale
+    static constexpr double kCountdownSeconds = 5.0; // real seconds, whatever the game's time scale
+    static constexpr int kCountdownFrames = static_cast<int>(kCountdownSeconds / GameClock::kFrameSeconds + 0.5);
 
     bool IsLoaded() const { return status() == AdStatus::Loaded && !destroyed(); }
     // Puts the ad on screen if it is loaded and no other ad covers the screen; otherwise nothing is shown.
