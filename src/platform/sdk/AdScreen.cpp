@@ -69,7 +69,7 @@ void AdScreen::MakeBanner() {
     _bannerRect = banner->GetComponent<UIRect>();
     Control(*banner, ButtonNames::AdBanner, [](AdsSdk& sdk) { sdk.TapBanner(); });
     // The face is a child, so that the strip is drawn square, not as a raised button.
-    Element(_world, "AdBannerFace", *banner, UIRect::Stretched())->AddComponent<Image>("", kPaper);
+    _bannerFace = Element(_world, "AdBannerFace", *banner, UIRect::Stretched())->AddComponent<Image>("", kPaper);
     GameObject* tag = Element(_world, "AdBannerTag", *banner, UIRect({0, 0.5f}, {12, 0}, {44, 28}, {0, 0.5f}));
     tag->AddComponent<Image>("", kTag);
     Label(_world, "AdBannerTagText", *tag, UIRect::Stretched(), "Ad", 18, kInk);
@@ -118,8 +118,7 @@ void AdScreen::Show(const FullScreenAd* shown, const BannerView* banner) {
             const bool open = banner->status() == AdStatus::Showing;
             _bannerText->text = open ? std::string(kAdvertiser) + " opened - tap to go back"
                                      : std::string(kAdvertiser) + " - " + kSlogan;
-            if (Image* face = _bannerRect->gameObject().GetComponentInChildren<Image>())
-                face->color = open ? kPaperOpen : kPaper;
+            _bannerFace->color = open ? kPaperOpen : kPaper;
         }
     }
 

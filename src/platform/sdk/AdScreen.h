@@ -9,6 +9,7 @@ namespace lr {
 class BannerView;
 class FullScreenAd;
 class GameObject;
+class Image;
 class Text;
 class UIRect;
 class World;
@@ -38,6 +39,7 @@ private:
     World& _world;
     Ref<GameObject> _bannerCanvas;
     Ref<UIRect> _bannerRect;
+    Ref<Image> _bannerFace;
     Ref<Text> _bannerText;
     Ref<GameObject> _coverCanvas;
     Ref<Text> _kind;
