@@ -11,9 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <regex>
+#include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace lr::test {
 namespace {
@@ -27,6 +28,20 @@ constexpr const char* kNotLoadedRevive = "Revive reward ad are not loaded";
 constexpr const char* kNotLoadedCoins = "Coins reward ad are not loaded";
 constexpr const char* kNotLoadedInterstitial = "Interestitial ad are not loaded";
 constexpr const char* kRewarded = "Reward player for wathcing ad";
+
+// The publisher and unit numbers of an ad unit in the service's form: "ca-app-pub-", 16 digits, "/", 10 digits.
+std::optional<std::pair<std::string, std::string>> UnitParts(const std::string& id) {
+    const std::string prefix = "ca-app-pub-";
+    auto digits = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!id.starts_with(prefix) || id.size() != prefix.size() + 16 + 1 + 10 || id[prefix.size() + 16] != '/')
+        return std::nullopt;
+    std::string publisher = id.substr(prefix.size(), 16), unit = id.substr(prefix.size() + 17);
+    if (!digits(publisher) || !digits(unit))
+        return std::nullopt;
+    return std::pair{publisher, unit};
+}
 
 // Level 1 on the plain road, with the ad service answering as `fill` says, opened and prepared; `designer` may
 // change the ad manager's values before its scene starts.
@@ -130,15 +145,14 @@ TEST(AdMobManagerTest, EveryStartOfTheSceneStartsTheServiceAndAsksForItsFourAds)
     EXPECT_EQ(ads.rewardReviveAd->status(), AdStatus::Loading);
 
     // Eight units of one publisher, in the service's form, each its own.
-    const std::regex form(R"(ca-app-pub-(\d{16})/(\d{10}))");
     std::set<std::string> publishers, units;
     for (const std::string* id : {&ads.rewardCoinsAdIOSID, &ads.rewardReviveAdIOSID, &ads.bannerAdIOSID,
                                   &ads.interstitialAdIOSID, &ads.rewardCoinsAdAndroidID, &ads.rewardReviveAdAndroidID,
                                   &ads.bannerAdAndroidID, &ads.interstitialAdAndroidID}) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(*id, match, form)) << *id;
-        publishers.insert(match[1]);
-        units.insert(match[2]);
+        std::optional<std::pair<std::string, std::string>> parts = UnitParts(*id);
+        ASSERT_TRUE(parts) << *id;
+        publishers.insert(parts->first);
+        units.insert(parts->second);
     }
     EXPECT_EQ(publishers.size(), 1u);
     EXPECT_EQ(units.size(), 8u);
