@@ -15,17 +15,19 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
-// Level 1 won by holding on until its one enemy is beaten; the win's interstitial is closed once its countdown is
-// over, then the x2 control is pressed, that ad watched and closed, and the x2 control pressed again.
+// Level 1 won by holding on until its one enemy is beaten (with this seed it crosses the held rider's lane); the
+// win's interstitial is closed once its countdown is over, then the x2 control is pressed, that ad watched and
+// closed, and the x2 control pressed again.
 constexpr const char* kWinAndDouble = R"(lanerider-replay 1
-seed 7
+seed 4
 frame 30 press StartButton
-frame 40 down 270 700
-frame 1100 press AdCloseButton
-frame 1110 press CoinsAdButton
-frame 1450 press AdCloseButton
-frame 1460 press CoinsAdButton
-end 1500
+frame 60 down 270 700
+frame 1150 up
+frame 1160 press AdCloseButton
+frame 1170 press CoinsAdButton
+frame 1500 press AdCloseButton
+frame 1510 press CoinsAdButton
+end 1550
 )";
 
 class AdsTest : public ::testing::Test {
