@@ -88,6 +88,95 @@ TEST_F(AdsTest, WatchingTheCoinsAdAfterAWinDoublesTheEarnedCoinsOnce) {
     EXPECT_THAT(Lines("fill"), Not(Contains(::testing::HasSubstr("no such control"))));
 }
 
+// A player on Level 3, deciding every three quarters of a second from the state summary: slow in the shield until
+// the first volley, then holding and chasing the enemy until it is beaten, then steering into the oncoming cars until
+// the last heart is gone. On the game-over screen: the revive control, the ad watched to its end, and closed.
+TEST_F(AdsTest, DyingAfterTheFirstEnemyAndWatchingTheReviveAdBringsTheRiderBack) {
+    constexpr int kStep = 45;
+    constexpr int kAnchorX = 270, kPressY = 700;
+    std::vector<std::string> events = {"frame 30 press StartButton"};
+    auto at = [](int frame, const std::string& event) { return "frame " + std::to_string(frame) + " " + event; };
+    auto play = [&](int frames) {
+        std::string replay = "lanerider-replay 1\nseed 7\n";
+        for (const std::string& event : events)
+            replay += event + "\n";
+        WriteFile(scratch / "run.txt", replay);
+        std::filesystem::remove_all(scratch / "revive");
+        EXPECT_EQ(Play("revive", {"--frames", std::to_string(frames), "--set-pref", "level=3", "--replay",
+                                  (scratch / "run.txt").string()})
+                      .exitCode,
+                  0);
+        return State("revive");
+    };
+    int pointer = kAnchorX;
+    bool holding = false;
+    json state;
+    int frame = 31;
+    for (; frame < 9000; frame += kStep) {
+        state = play(frame);
+        if (state["health"] == 0 || !state["isGameStarted"])
+            break;
+        if (!holding) {
+            if (state["bombs"].empty())
+                continue;
+            events.push_back(at(frame + 1, "down " + std::to_string(kAnchorX) + " " + std::to_string(kPressY)));
+            holding = true;
+            continue;
+        }
+        const double x = state["rider"]["x"], z = state["rider"]["z"];
+        double target = x;
+        if (state["enemiesOnLevel"] == 2 && state["enemy"].is_object()) {
+            target = state["enemy"]["x"]; // the first enemy: into its damage zone
+        } else {
+            // Then the nearest oncoming car ahead, out of the second enemy's lane so as not to beat it too.
+            const double enemyX = state["enemy"].is_object() ? state["enemy"]["x"].get<double>() : 1e9;
+            double nearest = 1e9;
+            for (const json& car : state["traffic"]) {
+                const double ahead = car["z"].get<double>() - z;
+                const bool clear = std::abs(car["x"].get<double>() - enemyX) > 4.0;
+                if (car["direction"] == "backward" && !car["knockedOut"] && clear && ahead > 5.0 && ahead < nearest) {
+                    nearest = ahead;
+                    target = car["x"];
+                }
+            }
+        }
+        const int offset = static_cast<int>(std::lround(std::clamp((target - x) * 2.0, -80.0, 80.0)));
+        if (kAnchorX + offset != pointer) {
+            pointer = kAnchorX + offset;
+            events.push_back(at(frame + 1, "move " + std::to_string(pointer) + " " + std::to_string(kPressY)));
+        }
+    }
+    ASSERT_EQ(state["health"], 0) << "not dead by frame " << frame;
+    ASSERT_EQ(state["enemiesOnLevel"], 1) << "the first enemy was beaten, the second was not";
+    events.push_back(at(frame + 1, "up"));
+
+    // The game-over screen comes 1.5 seconds after the death.
+    const int press = frame + 100;
+    events.push_back(at(press, "press ReviveButton"));
+    const int rewarded = press + 300; // the ad's countdown: five seconds of frames
+    events.push_back(at(rewarded + 5, "press AdCloseButton"));
+    state = play(rewarded);
+    ASSERT_THAT(state["screens"], Contains("gameOverUI"));
+    EXPECT_EQ(state["ads"]["reviveAd"], "showing");
+    EXPECT_EQ(state["health"], 0) << "no reward before the countdown ends";
+    EXPECT_TRUE(state["buttons"].empty()) << "the ad covers the game-over screen";
+
+    state = play(rewarded + 6);
+    EXPECT_EQ(state["ads"]["reviveAd"], "closed");
+    EXPECT_EQ(state["health"], 3);
+    EXPECT_THAT(state["screens"], ElementsAre("ingameUI"));
+    EXPECT_EQ(state["rider"]["enabled"], true);
+    EXPECT_EQ(state["rider"]["tempImmortal"], true) << "two seconds of immunity from the reward";
+    EXPECT_GT(state["rider"]["followSpeed"].get<double>(), 0.0);
+    EXPECT_THAT(state["buttons"], Contains("PauseButton"));
+    const double z = state["rider"]["z"];
+    state = play(rewarded + 200);
+    EXPECT_EQ(state["rider"]["tempImmortal"], false) << "the immunity ends two seconds after the reward";
+    EXPECT_GT(state["rider"]["z"].get<double>(), z) << "the rider rides on";
+    const std::vector<std::string> lines = Lines("revive");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Reward player for wathcing ad"), 1);
+}
+
 TEST_F(AdsTest, WithNoAdsToGiveThePressesSaySoAndChangeNothing) {
     ProgramResult result =
         Play("nofill", {"--replay", (scratch / "win.txt").string(), "--set-pref", "coins=50", "--ads", "nofill"});
