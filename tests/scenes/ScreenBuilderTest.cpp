@@ -24,8 +24,8 @@ bool Apart(const ScreenRect& a, const ScreenRect& b) {
     return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
 }
 
-// What a player reads or taps on a screen: controls, labels and pictures, but not the shades and panels that
-// fill the window behind them; and the controls that a shade over the window covers.
+// What a player reads or taps on a screen: controls, labels and pictures, but not the shades and faces that fill
+// the window or their parent behind them; and the controls that a shade over the window covers.
 struct Elements {
     std::vector<GameObject*> shown;
     std::vector<Button*> covered;
@@ -38,6 +38,9 @@ struct Elements {
             const ScreenRect r = rect->screenRect();
             const bool fills = r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= window.x && r.max.y >= window.y;
             const Image* image = object.GetComponent<Image>();
+            const Transform* parent = object.transform().parent();
+            const UIRect* under = parent ? parent->gameObject().GetComponent<UIRect>() : nullptr;
+            const bool face = under && under->screenRect() == r;
             if (fills && image && image->blocksPointer) {
                 for (GameObject* below : shown) {
                     if (Button* button = below->GetComponent<Button>())
@@ -45,7 +48,7 @@ struct Elements {
                 }
                 shown.clear();
             }
-            if (object.GetComponent<Button>() || object.GetComponent<Text>() || (image && !fills))
+            if (object.GetComponent<Button>() || object.GetComponent<Text>() || (image && !fills && !face))
                 shown.push_back(&object);
         });
     }
@@ -54,12 +57,15 @@ struct Elements {
 // Every screen in portrait and landscape, on a small and a large phone: what a player reads or taps lies inside
 // the window and apart from everything else on the screen (a caption in its control, a label in its box,
 // excepted), text fits the height of its box, and every control can be tapped at its middle. The settings panel's
-// shade covers the start screen: what lies under it cannot be tapped.
+// shade covers the start screen: what lies under it cannot be tapped. The ad banner at the bottom is there too.
 TEST(ScreenBuilderTest, EveryScreenLaysOutCleanlyInPortraitAndLandscape) {
     LevelFixture game;
     game.OpenLevel(1);
     UIManager& screens = game.screens();
     UISystem& ui = game.world.System<UISystem>();
+    for (int i = 0; i < 120 && !ui.Locate(ButtonNames::AdBanner); ++i)
+        game.world.Frame();
+    ASSERT_TRUE(ui.Locate(ButtonNames::AdBanner));
     const std::vector<std::vector<Panel>> layouts = {
         {&UIManager::startMenuUI}, {&UIManager::startMenuUI, &UIManager::settingsPanel},
         {&UIManager::ingameUI},    {&UIManager::pauseUI},

@@ -42,7 +42,7 @@ void UISystem::SetWindowSize(glm::vec2 size) {
     _windowSize = size;
 }
 
-void UISystem::ForEachShown(const std::function<void(GameObject&)>& visit) const {
+std::vector<Canvas*> UISystem::ShownCanvases() const {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : world().FindAll<Canvas>()) {
         if (!canvas->isActiveAndEnabled())
@@ -55,39 +55,53 @@ void UISystem::ForEachShown(const std::function<void(GameObject&)>& visit) const
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* canvas : canvases)
+    return canvases;
+}
+
+void UISystem::ForEachShown(const std::function<void(GameObject&)>& visit) const {
+    for (Canvas* canvas : ShownCanvases())
         Visit(canvas->gameObject(), visit);
 }
 
 std::vector<Button*> UISystem::ShownButtons() const {
     std::vector<Button*> buttons;
-    ForEachShown([&](GameObject& object) {
-        for (Button* button : object.GetComponents<Button>()) {
-            if (button->isActiveAndEnabled())
-                buttons.push_back(button);
-        }
-    });
+    for (Canvas* canvas : ShownCanvases()) {
+        // A layer that covers what is under it takes their clicks away.
+        if (canvas->blocksInputBelow)
+            buttons.clear();
+        Visit(canvas->gameObject(), [&](GameObject& object) {
+            for (Button* button : object.GetComponents<Button>()) {
+                if (button->isActiveAndEnabled())
+                    buttons.push_back(button);
+            }
+        });
+    }
     return buttons;
 }
 
 Button* UISystem::ButtonAt(glm::vec2 point) const {
     // What can take the pointer, in drawing order: pressable buttons, and images that block it (null).
     std::vector<std::pair<const UIRect*, Button*>> targets;
-    ForEachShown([&](GameObject& object) {
-        const UIRect* rect = object.GetComponent<UIRect>();
-        if (!rect)
-            return;
-        Button* pressable = nullptr;
-        for (Button* button : object.GetComponents<Button>()) {
-            if (button->isActiveAndEnabled() && button->pressable())
-                pressable = button;
-        }
-        const Image* image = object.GetComponent<Image>();
-        if (pressable)
-            targets.emplace_back(rect, pressable);
-        else if (image && image->blocksPointer && image->isActiveAndEnabled())
-            targets.emplace_back(rect, nullptr);
-    });
+    for (Canvas* canvas : ShownCanvases()) {
+        // A layer that covers what is under it takes their clicks away.
+        if (canvas->blocksInputBelow)
+            targets.clear();
+        Visit(canvas->gameObject(), [&](GameObject& object) {
+            const UIRect* rect = object.GetComponent<UIRect>();
+            if (!rect)
+                return;
+            Button* pressable = nullptr;
+            for (Button* button : object.GetComponents<Button>()) {
+                if (button->pressable())
+                    pressable = button;
+            }
+            const Image* image = object.GetComponent<Image>();
+            if (pressable)
+                targets.emplace_back(rect, pressable);
+            else if (image && image->blocksPointer && image->isActiveAndEnabled())
+                targets.emplace_back(rect, nullptr);
+        });
+    }
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if (it->first->screenRect().Contains(point))
             return it->second;
