@@ -95,7 +95,7 @@ void AppendQuad(glm::vec3 centre, glm::vec3 halfRight, glm::vec3 halfUp, glm::ve
 
 size_t DrawCollector::ShapeHash::operator()(const ShapeKey& key) const {
     size_t h = std::hash<const void*>{}(key.geometry);
-    h = h * 31 + static_cast<size_t>(key.kind) * 2 + (key.mirrored ? 1 : 0);
+    h = h * 31 + static_cast<size_t>(key.kind) * 4 + (key.mirrored ? 1 : 0) + (key.coarse ? 2 : 0);
     for (int i = 0; i < 3; ++i)
         h = h * 31 + std::hash<float>{}(key.size[i]);
     return h;
@@ -171,11 +171,12 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
             _translucentMeshes.push_back({&mesh, mirrored, instance});
             continue;
         }
+        const bool coarse = PrimitiveShapes::HasCoarseDetail(mesh.kind()) && distance > kCoarseDistance;
         ShapeKey key{static_cast<int>(mesh.kind()), mesh.geometry(),
-                     mesh.kind() == PrimitiveKind::Capsule ? mesh.size() : glm::vec3(0.0f), mirrored};
+                     mesh.kind() == PrimitiveKind::Capsule ? mesh.size() : glm::vec3(0.0f), mirrored, coarse};
         auto [it, added] = _batchOf.try_emplace(key, static_cast<uint32_t>(_batches.size()));
         if (added)
-            _batches.push_back({&mesh, mirrored, 0, 0, distance});
+            _batches.push_back({&mesh, mirrored, coarse, 0, 0, distance});
         DrawList::Batch& batch = _batches[it->second];
         ++batch.count;
         batch.nearest = std::min(batch.nearest, distance);
@@ -307,7 +308,8 @@ void DrawCollector::SortTranslucent(DrawList& list) {
         if (item.isMesh) {
             const TranslucentMesh& mesh = _translucentMeshes[item.index];
             DrawList::Blended blended;
-            blended.mesh = {mesh.mesh, mesh.mirrored, static_cast<uint32_t>(list.instances.size()), 1, item.distance};
+            blended.mesh = {mesh.mesh, mesh.mirrored, false, static_cast<uint32_t>(list.instances.size()),
+                            1,         item.distance};
             list.instances.push_back(mesh.instance);
             list.blended.push_back(blended);
             continue;

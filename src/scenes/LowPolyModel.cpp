@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace lr {
@@ -106,7 +108,7 @@ void LowPolyModel::Beam(glm::vec3 from, glm::vec3 to, glm::vec2 thickness, glm::
     Box(Between(from, to), {thickness.x, thickness.y, glm::distance(from, to)}, color);
 }
 
-void LowPolyModel::Tube(glm::vec3 from, glm::vec3 to, float radius, int sides, glm::vec4 color, glm::vec4 endColor) {
+void LowPolyModel::OpenTube(glm::vec3 from, glm::vec3 to, float radius, int sides, glm::vec4 color) {
     sides = std::max(sides, 3);
     const glm::mat4 at = Between(from, to);
     const float half = glm::distance(from, to) * 0.5f;
@@ -116,16 +118,30 @@ void LowPolyModel::Tube(glm::vec3 from, glm::vec3 to, float radius, int sides, g
     };
     for (int i = 0; i < sides; ++i)
         Quad(at, rim(i, -half), rim(i + 1, -half), rim(i + 1, half), rim(i, half), color);
-    for (float z : {-half, half}) {
-        const glm::vec3 centre = Point(at, {0.0f, 0.0f, z});
-        const glm::vec3 outward = Point(at, {0.0f, 0.0f, z * 2.0f}) - centre;
-        for (int i = 0; i < sides; ++i) {
-            glm::vec3 a = Point(at, rim(i, z)), b = Point(at, rim(i + 1, z));
-            if (glm::dot(glm::cross(a - centre, b - centre), outward) < 0.0f)
-                std::swap(a, b);
-            Triangle(centre, a, b, endColor);
-        }
+}
+
+void LowPolyModel::Disc(glm::vec3 centre, glm::vec3 facing, float radius, int sides, glm::vec4 color) {
+    sides = std::max(sides, 3);
+    const glm::vec3 normal = glm::normalize(facing);
+    // Between() gives a frame whose z runs along the facing; the round lies in its x-y plane.
+    const glm::mat4 at = Between(centre - normal, centre + normal);
+    auto rim = [&](int i) {
+        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        return Point(at, {std::cos(angle) * radius, std::sin(angle) * radius, 0.0f});
+    };
+    for (int i = 0; i < sides; ++i) {
+        glm::vec3 a = rim(i), b = rim(i + 1);
+        if (glm::dot(glm::cross(a - centre, b - centre), normal) < 0.0f)
+            std::swap(a, b);
+        Triangle(centre, a, b, color);
     }
+}
+
+void LowPolyModel::Tube(glm::vec3 from, glm::vec3 to, float radius, int sides, glm::vec4 color, glm::vec4 endColor) {
+    OpenTube(from, to, radius, sides, color);
+    const glm::vec3 along = to - from;
+    Disc(from, -along, radius, std::max(sides, 3), endColor);
+    Disc(to, along, radius, std::max(sides, 3), endColor);
 }
 
 void LowPolyModel::Ball(const glm::mat4& at, glm::vec3 radii, int rings, int segments, glm::vec4 color) {
@@ -193,9 +209,24 @@ void LowPolyModel::SmoothBall(glm::vec3 centre, float radius, int rings, int seg
 }
 
 Mesh LowPolyModel::Take() {
-    MeshGeometry geometry = std::move(_geometry);
+    // Corners that are the same point of the same face colour and facing are one vertex: the fans of the round
+    // parts and the faces that meet flush share theirs, which the renderer then lights once.
+    MeshGeometry shared;
+    std::map<std::array<float, 10>, uint32_t> index;
+    for (uint32_t i : _geometry.indices) {
+        const glm::vec3 p = _geometry.vertices[i], n = _geometry.normals[i];
+        const glm::vec4 c = _geometry.colors[i];
+        const std::array<float, 10> key{p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a};
+        auto [it, added] = index.try_emplace(key, static_cast<uint32_t>(shared.vertices.size()));
+        if (added) {
+            shared.vertices.push_back(p);
+            shared.normals.push_back(n);
+            shared.colors.push_back(c);
+        }
+        shared.indices.push_back(it->second);
+    }
     _geometry = {};
-    return Mesh::Generated(std::move(geometry));
+    return Mesh::Generated(std::move(shared));
 }
 
 } // namespace lr

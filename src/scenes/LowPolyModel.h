@@ -23,11 +23,14 @@ public:
     void Tapered(const glm::mat4& at, glm::vec3 size, glm::vec2 top, float topShift, glm::vec4 color);
     // A box from `from` to `to`, `thickness` across; its sides face the model's x axis where they can.
     void Beam(glm::vec3 from, glm::vec3 to, glm::vec2 thickness, glm::vec4 color);
-    // A prism of `sides` faces from `from` to `to`, `radius` round, with flat ends of `endColor`.
+    // A prism of `sides` faces from `from` to `to`, `radius` round, with flat ends of `endColor`, or open ended.
     void Tube(glm::vec3 from, glm::vec3 to, float radius, int sides, glm::vec4 color, glm::vec4 endColor);
     void Tube(glm::vec3 from, glm::vec3 to, float radius, int sides, glm::vec4 color) {
         Tube(from, to, radius, sides, color, color);
     }
+    void OpenTube(glm::vec3 from, glm::vec3 to, float radius, int sides, glm::vec4 color);
+    // A flat round of `sides` corners about `centre`, `radius` round, facing `facing`.
+    void Disc(glm::vec3 centre, glm::vec3 facing, float radius, int sides, glm::vec4 color);
     // A ball of `radii` round the part's origin, `rings` bands from pole to pole (y) of `segments` faces each.
     void Ball(const glm::mat4& at, glm::vec3 radii, int rings, int segments, glm::vec4 color);
     // A round ball of `radius` about `centre`, smooth-shaded (its normals point out from the centre): a bubble, a

@@ -49,8 +49,9 @@ Mesh CoinMesh() {
     const glm::vec4 rim(0.93f, 0.66f, 0.1f, 1.2f), face(1.0f, 0.78f, 0.14f, 1.45f), middle(1.0f, 0.88f, 0.36f, 1.45f);
     const float radius = T::kCoinDiameter * 0.5f, half = T::kCoinThickness * 0.5f;
     LowPolyModel coin;
-    coin.Tube({0.0f, 0.0f, -half}, {0.0f, 0.0f, half}, radius, 14, rim, face);
-    coin.Tube({0.0f, 0.0f, -half * 1.35f}, {0.0f, 0.0f, half * 1.35f}, radius * 0.62f, 14, face, middle);
+    coin.Tube({0.0f, 0.0f, -half}, {0.0f, 0.0f, half}, radius, 12, rim, face);
+    for (float side : {-1.0f, 1.0f})
+        coin.Disc({0.0f, 0.0f, side * half * 1.2f}, {0.0f, 0.0f, side}, radius * 0.62f, 12, middle);
     return coin.Take();
 }
 

@@ -95,6 +95,10 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
 
     GameObject* lightning =
         Effect(world, "LightningParticles", *rider, {0.0f, 0.8f, -1.0f}, "lightning", {0.55f, 0.85f, 1.0f, 1.0f}, 1.6f);
+    // Streaks rushing past while the screen is held, with the lightning: the rider is going fast. They start
+    // this far ahead.
+    Part(world, "SpeedLines", *lightning, {0.0f, 0.0f, 0.0f})
+        ->AddComponent<EffectEmitter>("speedlines", glm::vec4(0.85f, 0.95f, 1.0f, 1.0f), 45.0f);
     // A strong turn kicks up a cloud from the rear wheel, wide enough to read behind the bike from the camera.
     GameObject* dust =
         Effect(world, "DustParticles", *rider, {0.0f, 0.15f, -1.1f}, "dust", {0.86f, 0.78f, 0.66f, 1.0f}, 2.6f);

@@ -13,11 +13,10 @@ namespace lr {
 namespace {
 
 Mesh MakeWheel() {
-    constexpr int kSides = 10;
+    constexpr int kSides = 8;
     constexpr float kRimRadius = 0.33f; // of the tyre's 0.5
     LowPolyModel wheel;
-    wheel.Tube({-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.5f, kSides, VehicleParts::kTyre,
-               VehicleParts::kTyre); // the tread; its ends are covered by the sides below
+    wheel.OpenTube({-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.5f, kSides, VehicleParts::kTyre); // the tread
     auto around = [](int i, float radius, float x) {
         const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / kSides;
         return glm::vec3(x, std::cos(angle) * radius, std::sin(angle) * radius);

@@ -25,7 +25,7 @@ public:
     static constexpr glm::vec4 kIndicator{1.0f, 0.6f, 0.1f, 2.0f};
 
     // The wheel every vehicle rolls on, one mesh for all: a tyre round the x axis, radius 0.5 and 1 wide, with a
-    // spoked rim on each side that shows it turning.
+    // rim of four spokes on each side that shows it turning.
     static const Mesh& WheelMesh();
 
     // A wheel under `parent` at `position` (the axle's centre), `radius` round and `width` wide, that rolls with

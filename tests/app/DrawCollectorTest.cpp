@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace lr {
@@ -111,6 +112,28 @@ TEST(DrawCollectorTest, OpaqueMeshesAreBatchedByShapeAndWindingNearestBatchFirst
     for (uint32_t i = boxes->first; i < boxes->first + boxes->count; ++i)
         scales.insert(list.instances[i].model[0].x);
     EXPECT_EQ(scales, (std::multiset<float>{1.0f, 1.0f, 2.0f}));
+}
+
+// Far from the eye a round primitive is drawn with fewer faces: spheres and cylinders past the coarse distance go
+// in batches of their own, marked coarse; near ones, and shapes with no coarse detail, stay in full.
+TEST(DrawCollectorTest, FarSpheresAndCylindersAreDrawnCoarse) {
+    Scene scene;
+    const float far = DrawCollector::kCoarseDistance + 10.0f;
+    for (PrimitiveKind kind : {PrimitiveKind::Sphere, PrimitiveKind::Cylinder, PrimitiveKind::Box}) {
+        scene.Mesh({0, 0, 10}, lr::Mesh::Primitive(kind));
+        scene.Mesh({1, 0, far}, lr::Mesh::Primitive(kind));
+        scene.Mesh({-1, 0, far + 5}, lr::Mesh::Primitive(kind));
+    }
+    scene.Collect();
+    std::map<std::pair<PrimitiveKind, bool>, uint32_t> counts; // instances by kind and coarseness
+    for (const DrawList::Batch& batch : scene.list.opaque)
+        counts[{batch.mesh->kind(), batch.coarse}] += batch.count;
+    EXPECT_EQ(scene.list.opaque.size(), 5u);
+    EXPECT_EQ(counts, (std::map<std::pair<PrimitiveKind, bool>, uint32_t>{{{PrimitiveKind::Sphere, false}, 1},
+                                                                          {{PrimitiveKind::Sphere, true}, 2},
+                                                                          {{PrimitiveKind::Cylinder, false}, 1},
+                                                                          {{PrimitiveKind::Cylinder, true}, 2},
+                                                                          {{PrimitiveKind::Box, false}, 3}}));
 }
 
 TEST(DrawCollectorTest, TranslucentThingsGoFarthestFirstWithQuadsInRunsAndGlowsLast) {

@@ -44,6 +44,11 @@ TEST(LowPolyModelTest, EveryPartFacesOutwardWoundClockwiseSeenFromOutside) {
              m.Ball(at, {0.5f, 0.7f, 0.6f}, 5, 9, color);
          }},
         {"smooth ball", [&](M& m) { m.SmoothBall(centre, 0.8f, 12, 20, color); }, true},
+        {"discs",
+         [&](M& m) {
+             for (glm::vec3 out : {glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0.3f, 0.2f, -1)})
+                 m.Disc(centre + out, out, 0.4f, 9, color);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
