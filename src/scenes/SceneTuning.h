@@ -30,11 +30,11 @@ struct SceneTuning {
     static constexpr float kRiderStartX = 6.5f;      // between the oncoming lane at 2 and the lane at 11
     static constexpr float kLeftEdgeBorder = -18.0f; // 1.5 inside the road's edges, past the middle of either
     static constexpr float kRightEdgeBorder = 23.0f; // outer lane
-    static constexpr float kHorizontalSpeed = 0.02f; // units per pixel of drag, per frame
+    static constexpr float kHorizontalSpeed = 0.02f; // units per reference pixel of drag, per frame
     static constexpr float kMaxFieldOfView = 75.0f;
     static constexpr float kCameraFieldOfView = 60.0f;
     static constexpr float kTimeToUpdateCamera = 0.5f;
-    // The posture: a drag of 100 / kAnimationCoef pixels (about a third of the usual 100) leans fully, so that a
+    // The posture: a drag of 100 / kAnimationCoef reference pixels (a third of the usual 100) leans fully, so that a
     // steady steer already shows; dust rises past half of that.
     static constexpr float kAnimationCoef = 3.0f;
     static constexpr float kPostureTimeToRotate = 0.35f; // frame, bike and hips settle this fast
