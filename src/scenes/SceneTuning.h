@@ -15,19 +15,21 @@ struct SceneTuning {
     static constexpr float kKerbWidth = 0.8f;
     static constexpr float kKerbStripe = 2.0f;    // length of one coloured or white kerb block
     static constexpr float kVergeWidth = 45.0f;   // ground beside the kerbs
-    static constexpr float kLineWidth = 0.2f;     // edge lines and lane dashes
+    static constexpr float kLineWidth = 0.2f;     // edge lines, lane dashes and each of the centre lines
+    static constexpr float kCentreLineGap = 0.3f; // between the two lines of the centre
     static constexpr float kEdgeLineInset = 0.5f; // edge line from the road's edge
     static constexpr float kDashLength = 3.0f;
     static constexpr float kDashGap = 4.0f;
-    static constexpr float kMarkingLift = 0.02f; // paint sits this far above the surface
-    static constexpr float kMeshStep = 1.0f;     // road mesh rows along the path
+    static constexpr float kMarkingLift = 0.02f;       // paint sits this far above the surface
+    static constexpr float kMeshStep = 1.0f;           // road mesh rows along the path
+    static constexpr float kRoadSectionLength = 40.0f; // the road is drawn in pieces about this long
     static constexpr float kCollisionStep = 2.0f;
     static constexpr float kPathPointStep = 5.0f; // control points of a chunk path
     static constexpr float kLeadInLength = 40.0f; // road drawn behind the first chunk, under the waiting camera
     static constexpr int kTreesPerChunkSide = 4;
 
     // --- Rider -----------------------------------------------------------------------------------------------------
-    static constexpr float kRiderStartX = 6.5f;      // between the oncoming lane at 2 and the lane at 11
+    static constexpr float kRiderStartX = 11.0f;     // in the nearer of the two lanes riding the road's way
     static constexpr float kLeftEdgeBorder = -18.0f; // 1.5 inside the road's edges, past the middle of either
     static constexpr float kRightEdgeBorder = 23.0f; // outer lane
     static constexpr float kHorizontalSpeed = 0.02f; // units per reference pixel of drag, per frame

@@ -100,7 +100,7 @@ TEST_F(LevelRunTest, ARiderStartsSteersCrossesChunksAmongTrafficAndPausesAndResu
     EXPECT_EQ(rider["isStunned"], false);
     EXPECT_EQ(rider["isScreenTouched"], false);
     EXPECT_EQ(rider["followSpeed"], 10.0);             // released: the slow speed of level 1
-    EXPECT_NEAR(rider["x"].get<double>(), 13.0, 1e-3); // steered 6.5 units right of its start, and held there
+    EXPECT_NEAR(rider["x"].get<double>(), 17.5, 1e-3); // steered 6.5 units right of its start, and held there
     EXPECT_GT(rider["z"].get<double>(), 500.0);
     // Each car with its way and where it rides: the cars with the rider in the lanes at 11 and 20.
     ASSERT_EQ(state["traffic"].size(), state["cars"].get<size_t>());

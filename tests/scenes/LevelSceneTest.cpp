@@ -213,13 +213,14 @@ TEST(LevelSceneTest, TrafficRidesTheFiveLanesFacingItsWay) {
     }
 }
 
-// The rider starts on the line between the oncoming lane at 2 and the lane at 11, and its borders take it to the
-// middle of either outer lane and no further than the road.
-TEST(LevelSceneTest, TheRiderStartsBetweenTwoLanesAndCanReachEveryLane) {
+// The rider starts in the lane at 11, the nearer of the two riding the road's way, and its borders take it to
+// the middle of either outer lane and no further than the road.
+TEST(LevelSceneTest, TheRiderStartsInALaneAndCanReachEveryLane) {
     Game game("Level1");
     game.world.RunFrames(1);
     LaneRunner& rider = game.rider();
-    EXPECT_FLOAT_EQ(rider.transform().position().x, 6.5f);
+    EXPECT_FLOAT_EQ(rider.transform().position().x, 11.0f);
+    EXPECT_EQ(RoadMesh::LaneCentres()[SceneTuning::kOncomingLanes], 11.0f);
     EXPECT_LE(rider.LeftEdgeBorder, -15.15f);
     EXPECT_GE(rider.RightEdgeBorder, 20.0f);
     EXPECT_GT(rider.LeftEdgeBorder, SceneTuning::kRoadLeft);
