@@ -52,12 +52,19 @@ struct SceneTuning {
     static constexpr float kExplosionSeconds = 1.5f;
     static constexpr int kMaxPlayerHealth = 3;
     // High behind the rider, so that the lanes ahead and the cars coming show across the narrow portrait view.
-    static constexpr glm::vec3 kCameraOffset{0.0f, 9.5f, -12.5f};
-    static constexpr float kCameraPitch = 22.0f; // degrees down
-    // The camera's parent, beside and below the rider. The win swings the camera along a path in its parent's space
-    // that ends at (1.3, 4.3, 5) facing (11, 127, 0) degrees; from here that end is 9 units ahead and to the left
-    // of the rider, looking back at it.
+    static constexpr glm::vec3 kCameraOffset{0.0f, 9.5f, -11.0f};
+    static constexpr float kCameraPitch = 20.0f; // degrees down
+    // The camera's rig (CameraRig), beside and below the rider. The win swings the camera along a path in the rig's
+    // space that ends at (1.3, 4.3, 5) facing (11, 127, 0) degrees; from here that end is 9 units ahead and to the
+    // left of the rider, looking back at it.
     static constexpr glm::vec3 kCameraRigOffset{-8.36f, -1.38f, 0.32f};
+    // The rig follows the rider's height over about a fifth of a second and tilts over less than half a second, at
+    // most 20 degrees a second, by most of the road's rise over the next 20 to 60 units.
+    static constexpr float kCameraHeightSeconds = 0.2f;
+    static constexpr float kCameraPitchSeconds = 0.3f;
+    static constexpr float kCameraMaxPitchSpeed = 20.0f;
+    static constexpr float kCameraLookAhead = 40.0f;
+    static constexpr float kCameraSlopeShare = 0.8f;
     static constexpr float kCameraFar = 400.0f;
 
     // --- Traffic -----------------------------------------------------------------------------------------------------
@@ -113,8 +120,10 @@ struct SceneTuning {
     static constexpr float kWorldHeartsHeight = 2.8f; // above the rider
 
     // --- Fog, read by the renderer through LevelTheme --------------------------------------------------------------
-    static constexpr float kFogStart = 90.0f;
-    static constexpr float kFogEnd = 260.0f;
+    // Full by kFogEnd from the camera, so that the far end of the laid road, at least a whole chunk ahead of the
+    // rider (LevelData::kMinChunkLength) and more ahead of the camera behind it, is never seen.
+    static constexpr float kFogStart = 60.0f;
+    static constexpr float kFogEnd = 200.0f;
 };
 
 } // namespace lr

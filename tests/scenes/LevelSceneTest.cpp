@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
 #include "platform/PlatformServices.h"
@@ -10,6 +11,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/Camera.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,6 +50,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
+using test::LevelOptions;
 using test::Levels;
 
 // The game's scenes, with scene `scene` built and none of its frames run yet.
@@ -236,6 +239,41 @@ TEST(LevelSceneTest, TheRiderStartsInALaneAndCanReachEveryLane) {
     }
 }
 
+// Only two chunks are laid at a time, yet at every moment of a long ride the road laid ahead of the camera reaches
+// past the end of the fog, so the player never sees the road end or a chunk appear: along the road, and in a
+// straight line from the camera to the road's far end.
+TEST(LevelSceneTest, TheLaidRoadReachesPastTheFogAtEveryMomentOfALongRide) {
+    for (int level : {1, 7, 12}) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        test::LevelFixture game(LevelOptions::WithoutTraffic());
+        game.OpenLevel(level);
+        game.world.FindFirst<EnemySpawner>(true)->enemyPrefabs.clear();
+        const float fogEnd = game.world.FindFirst<LevelTheme>()->fogEnd;
+        const Transform& camera = Camera::Main(game.world)->transform();
+        game.Start();
+        double shortest = 1e9, nearest = 1e9;
+        int handOvers = 0;
+        for (int frame = 0; handOvers < 4 && frame < 6000; ++frame) {
+            if (frame % 600 == 0) // held and let go by turns: fast and slow
+                game.input->Down(game.next(), 270, 700);
+            if (frame % 600 == 400)
+                game.input->Up(game.next());
+            const size_t laid = game.road().chunkComputers.size();
+            game.world.Frame();
+            handOvers += game.road().chunkComputers.size() > laid;
+            const glm::vec3 eye = camera.position();
+            const double ahead = game.road().RoadAhead(eye);
+            glm::vec3 end = game.road().PointAlongRoad(eye, ahead);
+            end.x = eye.x;
+            shortest = std::min(shortest, ahead);
+            nearest = std::min(nearest, static_cast<double>(glm::distance(eye, end)));
+        }
+        EXPECT_EQ(handOvers, 4);
+        EXPECT_GT(shortest, fogEnd) << "along the road";
+        EXPECT_GT(nearest, fogEnd) << "in a straight line";
+    }
+}
+
 // Every chunk a level lays gets minCarsOnSpline to maxCarsOnSpline - 1 cars, and the whole range turns up.
 TEST(LevelSceneTest, EachLevelsChunksGetItsNumberOfCars) {
     for (const LevelSettings& level : Levels()->levels()) {
@@ -272,12 +310,12 @@ TEST(LevelSceneTest, TheRiderRidesClearOfTheRoadOverTheHills) {
     auto* onBody = game.rider().gameObject().AddComponent<RoadContacts>();
     auto* onShield = game.rider().ImmortalSphere->AddComponent<RoadContacts>();
     game.input->Press(5, ButtonNames::StartButton);
-    for (int frame = 20; frame < 900; frame += 120) { // hold and let go by turns: the shield comes and goes
+    for (int frame = 20; frame < 1800; frame += 120) { // hold and let go by turns: the shield comes and goes
         game.input->Down(frame, 270, 700);
         game.input->Up(frame + 60);
     }
-    game.world.RunFrames(900);
-    EXPECT_GE(game.log->Count("Go To next Spline"), 3);
+    game.world.RunFrames(1800);
+    EXPECT_GE(game.log->Count("Go To next Spline"), 3); // the rider's and the enemy's
     EXPECT_EQ(onBody->count, 0);
     EXPECT_EQ(onShield->count, 0);
 }
