@@ -1,0 +1,47 @@
+#include "platform/framework/GameEvents.h"
+
+#include "platform/core/CaptureSink.h"
+#include "platform/core/World.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace lr {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(GameEventsTest, ListenersHearTheirEventInOrderUntilTheirComponentIsDestroyed) {
+    auto log = std::make_shared<CaptureSink>();
+    World world;
+    world.log().AddSink(log);
+    GameEvents& events = world.System<GameEvents>();
+    std::vector<std::string> heard;
+    GameObject* first = world.CreateObject("First");
+    GameObject* second = world.CreateObject("Second");
+    events.Listen(*first->AddComponent<Behaviour>(), "GameStart", [&] { heard.push_back("first"); });
+    events.Listen(*second->AddComponent<Behaviour>(), "GameStart", [&] {
+        heard.push_back("second");
+        throw std::runtime_error("broken listener");
+    });
+    events.Listen(*first->GetComponent<Behaviour>(), "GameOver", [&] { heard.push_back("over"); });
+
+    events.Send("GameStart");
+    events.Send("LifeLost"); // nobody listens
+    world.Destroy(second);
+    world.Frame();
+    events.Send("GameStart");
+    events.Send("GameOver");
+
+    EXPECT_THAT(heard, ElementsAre("first", "second", "first", "over"));
+    EXPECT_EQ(events.sentCount("GameStart"), 2);
+    EXPECT_EQ(events.sentCount("LifeLost"), 1);
+    EXPECT_EQ(events.sentCount("HighScoreReset"), 0);
+    EXPECT_TRUE(log->Contains("broken listener")) << "a failing handler is logged and the others run";
+    EXPECT_EQ(log->Count("Game event GameStart"), 2);
+}
+
+} // namespace
+} // namespace lr
