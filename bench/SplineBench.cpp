@@ -60,7 +60,7 @@ void BM_HundredFollowersAdvanced(benchmark::State& state) {
         follower->followSpeed = 10.0f + i % 7;
         follower->wrapMode = lr::SplineFollower::WrapMode::PingPong;
         follower->motionOffset = {static_cast<float>(i % 5) * 4.0f - 8.0f, 0.0f};
-        follower->onEndReached.Subscribe([] {});
+        follower->onEndReached.Connect(*follower, [](lr::SplineFollower&) {});
         follower->Restart(i / 100.0);
     }
     auto& system = world.System<lr::SplineSystem>();

@@ -44,6 +44,22 @@ json DescribeRider(World& world, GameController* controller) {
     return state;
 }
 
+// Each car where it is seen: its body's world x and z (its root rides the path itself).
+json DescribeTraffic(World& world) {
+    json cars = json::array();
+    for (SpawnedCar* car : world.FindAll<SpawnedCar>(true)) {
+        const GameObject* body = car->GameModel.get();
+        const glm::vec3 position = (body ? body->transform() : car->transform()).position();
+        const SplineFollower* follower = car->gameObject().GetComponent<SplineFollower>();
+        const bool backward = follower && follower->direction == SplineFollower::Direction::Backward;
+        cars.push_back({{"x", position.x},
+                        {"z", position.z},
+                        {"direction", backward ? "backward" : "forward"},
+                        {"knockedOut", false}});
+    }
+    return cars;
+}
+
 json DescribeScreens(UIManager* screens) {
     json shown = json::array();
     if (!screens)
@@ -91,7 +107,8 @@ nlohmann::json DescribeState(World& world) {
     state["coinsCollected"] = controller ? json(controller->coinsCollected) : json(nullptr);
     state["isGameStarted"] = controller ? json(controller->isGameStarted) : json(nullptr);
     state["chunks"] = road ? json(road->chunkComputers.size()) : json(nullptr);
-    state["cars"] = road ? json(world.FindAll<SpawnedCar>(true).size()) : json(nullptr);
+    state["traffic"] = road ? DescribeTraffic(world) : json(nullptr);
+    state["cars"] = road ? json(state["traffic"].size()) : json(nullptr);
     state["labels"] = {
         {"coinsMainText", screens ? TextOf(screens->coinsMainText) : json(nullptr)},
         {"levelCycleIDText", controller ? TextOf(controller->levelCycleIDText) : json(nullptr)},

@@ -86,13 +86,14 @@ void GameController::OnSceneStart() {
         screens->coinsMainText->text = ShortCoinForm(coins);
 
     if (store.Has(PrefsKeys::cycle) && levelCycleIDText) {
-        std::optional<int> level = LevelNumber();
-        if (!level) {
+        std::optional<int64_t> level = LevelNumber();
+        int64_t shown = 0;
+        if (!level || __builtin_add_overflow(*level, int64_t{SceneLoader::kLevelsInCycle} * store.Get(PrefsKeys::cycle),
+                                             &shown)) {
             Report("format error: the level label \"" + levelCycleIDText->text +
-                   "\" is not a decimal integer; the level number, version and rating are not prepared");
+                   "\" is not a decimal integer of a level; the level number, version and rating are not prepared");
             return;
         }
-        int64_t shown = static_cast<int64_t>(*level) + int64_t{SceneLoader::kLevelsInCycle} * store.Get(PrefsKeys::cycle);
         levelCycleIDText->text = std::to_string(shown);
     }
 
@@ -106,11 +107,11 @@ void GameController::OnSceneStart() {
     }
 }
 
-std::optional<int> GameController::LevelNumber() const {
+std::optional<int64_t> GameController::LevelNumber() const {
     if (!levelCycleIDText)
         return std::nullopt;
     const std::string& label = levelCycleIDText->text;
-    int level = 0;
+    int64_t level = 0;
     auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), level);
     if (label.empty() || error != std::errc() || end != label.data() + label.size())
         return std::nullopt;
@@ -186,14 +187,10 @@ void GameController::GetDamage() {
     int heart = currentPlayerHealth;
     UIManager* screens = Screens();
     if (screens && InRange(heart, screens->heartImages.size()) && screens->heartImages[heart]) {
-        Ref<GameController> self(this);
         world()
             .System<TweenSystem>()
             .ScaleTo(screens->heartImages[heart]->transform(), 0.0f, kHeartShrinkSeconds)
-            .OnComplete([self] {
-                if (GameController* controller = self.get())
-                    controller->RemoveHeartUI();
-            });
+            .OnComplete(*this, &GameController::RemoveHeartUI);
     }
     StartRoutine(ShowWorldHearts());
 
@@ -235,14 +232,10 @@ Routine GameController::ShowWorldHearts() {
     int heart = currentPlayerHealth;
     UIManager* screens = Screens();
     if (screens && InRange(heart, screens->worldHeartSprites.size()) && screens->worldHeartSprites[heart]) {
-        Ref<GameController> self(this);
         world()
             .System<TweenSystem>()
             .ScaleTo(screens->worldHeartSprites[heart]->transform(), 0.0f, kHeartShrinkSeconds)
-            .OnComplete([self] {
-                if (GameController* controller = self.get())
-                    controller->RemoveHeartWorld();
-            });
+            .OnComplete(*this, &GameController::RemoveHeartWorld);
     }
     co_await Wait::GameSeconds(kWorldHeartsHideSeconds);
 

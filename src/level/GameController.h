@@ -3,8 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <optional>
-
 #include <string>
 
 namespace lr {
@@ -46,8 +46,9 @@ public:
     Routine ShowWorldHearts();
     void RemoveHeartUI();
     void RemoveHeartWorld();
-    // The number the level label shows, or nothing when the label is missing or not a decimal integer.
-    std::optional<int> LevelNumber() const;
+    // The number the level label shows, or nothing when the label is missing or not a decimal integer. 64 bits
+    // wide: the label adds 12 for every stored cycle, and a cycle count may be as large as a stored value gets.
+    std::optional<int64_t> LevelNumber() const;
 
 protected:
     void OnSceneStart() override; // the preparation of the run

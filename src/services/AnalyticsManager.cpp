@@ -32,13 +32,13 @@ void AnalyticsManager::InitializeManager() {
     facebookService->InitSdk();
 }
 
-std::optional<int> AnalyticsManager::LevelNumber() {
+std::optional<int64_t> AnalyticsManager::LevelNumber() {
     GameController* controller = world().Singleton<GameController>();
     if (!controller || !controller->levelCycleIDText) {
         world().log().Write("Analytics: no level label to read the level number from");
         return std::nullopt;
     }
-    std::optional<int> number = controller->LevelNumber();
+    std::optional<int64_t> number = controller->LevelNumber();
     if (!number) {
         world().log().Write("Analytics: the level label \"" + controller->levelCycleIDText->text +
                             "\" is not a level number");
@@ -48,10 +48,10 @@ std::optional<int> AnalyticsManager::LevelNumber() {
 
 void AnalyticsManager::SendLevelEvent(const std::string& suffix) {
     // The label is read again for each service, just before each send.
-    if (std::optional<int> level = LevelNumber()) {
+    if (std::optional<int64_t> level = LevelNumber()) {
         appsFlyerService->SendEvent("af_level_" + std::to_string(*level) + suffix, {});
     }
-    if (std::optional<int> level = LevelNumber()) {
+    if (std::optional<int64_t> level = LevelNumber()) {
         facebookService->SendEvent("fb_level_" + std::to_string(*level) + suffix, {});
     }
 }

@@ -5,6 +5,7 @@
 #include "services/AppsFlyerService.h"
 #include "services/FacebookService.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,7 @@ private:
     void InitializeManager();
     void SendLevelEvent(const std::string& suffix);
     // The level number shown by the level run controller's label, or nothing (logged) when it is not a number.
-    std::optional<int> LevelNumber();
+    std::optional<int64_t> LevelNumber();
 
     static Ref<AnalyticsManager> _instance;
 };

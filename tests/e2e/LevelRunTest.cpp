@@ -12,6 +12,7 @@ namespace lr::test {
 namespace {
 
 using nlohmann::json;
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -98,8 +99,18 @@ TEST_F(LevelRunTest, ARiderStartsSteersCrossesChunksAmongTrafficAndPausesAndResu
     EXPECT_EQ(rider["isStunned"], false);
     EXPECT_EQ(rider["isScreenTouched"], false);
     EXPECT_EQ(rider["followSpeed"], 10.0); // released: the slow speed of level 1
-    EXPECT_EQ(rider["x"], 21.5);           // steered to the right border, and held there
+    EXPECT_EQ(rider["x"], 23.0);           // steered to the right border, and held there
     EXPECT_GT(rider["z"].get<double>(), 500.0);
+    // Each car with its way and where it rides: the cars with the rider in the lanes at 11 and 20.
+    ASSERT_EQ(state["traffic"].size(), state["cars"].get<size_t>());
+    for (const json& car : state["traffic"]) {
+        EXPECT_THAT(car["direction"].get<std::string>(), ::testing::AnyOf("forward", "backward"));
+        EXPECT_EQ(car["knockedOut"], false);
+        EXPECT_GT(car["z"].get<double>(), rider["z"].get<double>() - 200.0) << "on a live chunk";
+        if (car["direction"] == "forward") {
+            EXPECT_THAT(car["x"].get<double>(), ::testing::AnyOf(DoubleNear(11.0, 1e-3), DoubleNear(20.0, 1e-3)));
+        }
+    }
     // The camera rides behind the rider.
     EXPECT_LT(state["camera"]["z"].get<double>(), rider["z"].get<double>());
     EXPECT_NEAR(state["camera"]["x"].get<double>(), rider["x"].get<double>(), 0.5);

@@ -88,6 +88,21 @@ TEST_F(AnalyticsManagerTest, ASecondFrontDestroysItselfAfterInitialisingOnceMore
     EXPECT_EQ(world.System<AppEventsSdk>().activations(), 2) << "already initialised: one more activation";
 }
 
+TEST_F(AnalyticsManagerTest, TheConversionCallbacksReachTheLivingFrontOnlyOnceTheSecondHasGone) {
+    world.LoadScene("Boot");
+    world.RunFrames(2); // the second front has initialised the service again and destroyed itself
+    AttributionSdk& sdk = world.System<AttributionSdk>();
+    log->Clear();
+    sdk.conversionDataSucceeded.Emit("organic install");
+    sdk.conversionDataFailed.Emit("timed out");
+    sdk.appOpenAttributed.Emit("deep link");
+    sdk.appOpenAttributionFailed.Emit("no link");
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"AppsFlyer onConversionDataSuccess: organic install",
+                                                      "AppsFlyer onConversionDataFail: timed out",
+                                                      "AppsFlyer onAppOpenAttribution: deep link",
+                                                      "AppsFlyer onAppOpenAttributionFailure: no link"}));
+}
+
 TEST_F(AnalyticsManagerTest, ALabelThatIsNotANumberSendsNoLevelEvent) {
     world.FindFirst<GameController>(true)->levelCycleIDText->text = "three";
     size_t before = Sent().size();

@@ -22,6 +22,7 @@ World::World(uint64_t seed) : _random(seed) {}
 
 World::~World() {
     // Ending the world ends every object, with their disable and destroy steps, before the services go.
+    _tearingDown = true;
     std::vector<GameObject*> roots;
     for (auto* list : {&_objects, &_templates}) {
         for (const auto& object : *list) {
@@ -310,6 +311,7 @@ void World::DestroyNow(GameObject& root) {
     if (Transform* parent = root.transform().parent()) {
         std::erase(parent->_children, &root.transform());
         root.transform()._parent = nullptr;
+        root.transform().PoseChanged();
     }
     _purgeNeeded = true;
 }
@@ -367,6 +369,7 @@ void World::Purge() {
             if (transform._parent && transform._parent->gameObject()._destroyed != object->_destroyed) {
                 std::erase(transform._parent->_children, &transform);
                 transform._parent = nullptr;
+                transform.PoseChanged();
             }
             if (object->_destroyed) continue;
             auto& components = object->_components;
@@ -482,8 +485,10 @@ void World::RunPhysics() {
 }
 
 void World::Frame() {
+    assert(OnMainThread() && "frames run on the thread that made the world");
     _clock.Tick();
     _inFrame = true;
+    _postedRun = false;
     ApplyInput();                                                    // 1
     RunStarts();                                                     // 2
     RunPhysics();                                                    // 3
@@ -503,7 +508,9 @@ void World::Frame() {
     }
     if (_drawHook) _drawHook();                                      // 8
     _routines.ResumeEndOfFrame();                                    // 9
-    CarryOutDestroys();                                              // 10
+    _postedRun = true;                                               // 10
+    _posted.Run(_clock.frame(), _log);
+    CarryOutDestroys();                                              // 11
     // Every request is carried out once due, in the order made; a later one replaces the scene an earlier one
     // built.
     while (true) {
@@ -520,6 +527,19 @@ void World::Frame() {
 
 // The frame a request made now belongs to: the running frame, or between frames the next one.
 int64_t World::RequestFrame() const { return _inFrame ? _clock.frame() : _clock.frame() + 1; }
+
+// The frame of the next posted-work step: this one's, unless it has begun.
+int64_t World::PostFrame() const { return _inFrame && !_postedRun ? _clock.frame() : _clock.frame() + 1; }
+
+FrameTicket World::Reserve(int framesAhead) {
+    assert(OnMainThread() && "tickets are reserved on the main thread, when the work is asked for");
+    assert(framesAhead >= 0 && "work cannot be due in the past");
+    return _posted.Reserve(PostFrame() + std::max(framesAhead, 0));
+}
+
+void World::Post(std::function<void()> work, int framesAhead) {
+    Reserve(framesAhead).Post(std::move(work)); // the ticket closes as it goes
+}
 
 void World::RunFrames(int count) {
     for (int i = 0; i < count; ++i) Frame();

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +52,8 @@ private:
 //   7. OnLateFrame steps
 //   8. draw (the window's draw hook, if any)
 //   9. resume routines waiting for the end of the frame
-//  10. carry out pending destroys, then a pending scene load
+//  10. run the work posted for this frame (World::Post, FrameTicket), in the order it was reserved
+//  11. carry out pending destroys, then a pending scene load
 class World {
 public:
     explicit World(uint64_t seed = 0);
@@ -160,6 +163,21 @@ public:
     }
     void SetDrawHook(std::function<void()> draw) { _drawHook = std::move(draw); }
 
+    // --- Work handed over from other threads ------------------------------------------------------------------
+    // Work reaches the main thread at a frame fixed when it is asked for, never at a time on a clock, so a replay
+    // applies it at the same frame whatever the other threads did. Both calls are for the main thread; the next
+    // posted-work step is this frame's step 10 if it is still to come, else the next frame's.
+    //
+    // A ticket for work that another thread will post, due `framesAhead` frames after the next posted-work step.
+    // At that frame the main thread waits for the ticket to close (see MainThreadQueue for the limit).
+    FrameTicket Reserve(int framesAhead = 0);
+    // Runs `work` in the posted-work step `framesAhead` frames after the next one.
+    void Post(std::function<void()> work, int framesAhead = 0);
+    MainThreadQueue& postQueue() { return _posted; }
+
+    // True while the world is being destroyed: objects get their disable and destroy steps and nothing else.
+    bool tearingDown() const { return _tearingDown; }
+
     // The world's system of type T, made on first use.
     template <class T>
     T& System() {
@@ -218,6 +236,8 @@ private:
     void AddSystem(std::unique_ptr<FrameSystem> system);
     const std::vector<FrameSystem*>& SystemsNow();
     int64_t RequestFrame() const;
+    int64_t PostFrame() const;
+    bool OnMainThread() const { return std::this_thread::get_id() == _mainThread; }
 
     template <class Step>
     void Call(Behaviour& behaviour, const char* step, Step&& run);
@@ -240,7 +260,12 @@ private:
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::vector<FrameSystem*> _systemsNow; // the systems of the phase being run
 
+    MainThreadQueue _posted;
+
     bool _inFrame = false;
+    bool _postedRun = false; // this frame's posted-work step has begun
+    bool _tearingDown = false;
+    std::thread::id _mainThread = std::this_thread::get_id();
     int _building = 0;                // >0 while a scene builder runs
     std::vector<GameObject*> _built;  // objects a running builder made, activated when it returns
     bool _purgeNeeded = false;

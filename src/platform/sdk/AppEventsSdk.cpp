@@ -5,9 +5,8 @@
 
 namespace lr {
 
-void AppEventsSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideShow) {
+void AppEventsSdk::Init(const std::function<void()>& onInitComplete) {
     _initialized = initSucceeds;
-    _onHideShow = std::move(onHideShow);
     if (onInitComplete)
         onInitComplete();
 }
@@ -28,8 +27,7 @@ void AppEventsSdk::LogAppEvent(const std::string& eventName, std::optional<float
 }
 
 void AppEventsSdk::CoverGame(bool covered) {
-    if (_onHideShow)
-        _onHideShow(!covered);
+    onHideShow.Emit(!covered);
 }
 
 } // namespace lr

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenPath.h"
 
 #include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
@@ -51,7 +51,7 @@ public:
     std::optional<TweenPath> path;
     std::optional<glm::vec3> lookAt; // world point
     Ease ease = Ease::OutQuad;
-    std::function<void()> onComplete;
+    Signal<> completed{"tween completion"}; // fired by the TweenSystem when it reaches its end
 
 private:
     void Apply(Transform& target, float eased, bool atEnd) const;

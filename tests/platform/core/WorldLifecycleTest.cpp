@@ -63,6 +63,7 @@ TEST(WorldLifecycleTest, AFrameRunsItsStepsInTheDocumentedOrder) {
     a->StartRoutine(WaitThen(Wait::EndOfFrame(), [&] { steps.push_back("Routine.EndOfFrame"); }));
     world.Destroy(&c->gameObject());
     world.LoadScene("Next");
+    world.Post([&] { steps.push_back("Posted"); });
     steps.clear();
 
     world.Frame();
@@ -76,7 +77,8 @@ TEST(WorldLifecycleTest, AFrameRunsItsStepsInTheDocumentedOrder) {
                                    "A.OnLateFrame", "C.OnLateFrame", "B.OnLateFrame", // 7
                                    "Draw",                                            // 8
                                    "Routine.EndOfFrame",                              // 9
-                                   "C.OnDisable", "C.OnDestroy", "Scene.Build"));     // 10
+                                   "Posted",                                          // 10
+                                   "C.OnDisable", "C.OnDestroy", "Scene.Build"));     // 11
 }
 
 TEST(WorldLifecycleTest, PhysicsStepsFollowScaledTimeAndTheChosenStep) {

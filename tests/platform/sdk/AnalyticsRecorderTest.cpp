@@ -45,7 +45,9 @@ TEST(AnalyticsRecorderTest, AppEventsInitialisationCanFailAndTheCoverCallbackRep
     sdk.initSucceeds = false;
     bool completed = false;
     std::vector<bool> shown;
-    sdk.Init([&] { completed = true; }, [&](bool isGameShown) { shown.push_back(isGameShown); });
+    auto* service = world.CreateObject("Analytics")->AddComponent<Behaviour>();
+    sdk.onHideShow.Connect(*service, [&](Behaviour&, bool isGameShown) { shown.push_back(isGameShown); });
+    sdk.Init([&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_FALSE(sdk.IsInitialized());
     sdk.CoverGame(true);
