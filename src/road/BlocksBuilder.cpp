@@ -37,7 +37,7 @@ void BlocksBuilder::OnSceneStart() {
 
     PlayerFollower->autoStartPosition = true;
     PlayerFollower->wrapMode = SplineFollower::WrapMode::Default;
-    PlayerFollower->onEndReached.Subscribe(*this, [this] { OnPlayerFollowerEndReached(); });
+    PlayerFollower->onEndReached.Connect(*this, &BlocksBuilder::OnPlayerFollowerEndReached);
 }
 
 void BlocksBuilder::OnPlayerFollowerEndReached() {
@@ -58,8 +58,8 @@ void BlocksBuilder::OnPlayerFollowerEndReached() {
 }
 
 void BlocksBuilder::OnBlocksWereReplaced() {
-    if (BlocksWereReplaced.subscriberCount() > 0)
-        BlocksWereReplaced.Invoke(world().log(), "a BlocksWereReplaced handler of " + gameObject().name());
+    if (BlocksWereReplaced.connectionCount() > 0)
+        BlocksWereReplaced.Emit();
 }
 
 } // namespace lr

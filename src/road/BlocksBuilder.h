@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/framework/ObjectBounds.h"
-#include "platform/spline/SplineEvent.h"
 
 #include <glm/glm.hpp>
 
@@ -24,7 +24,7 @@ public:
     Ref<SplineFollower> PlayerFollower;
 
     // Raised after each shift, when it has subscribers.
-    SplineEvent BlocksWereReplaced;
+    Signal<> BlocksWereReplaced{"blocks-were-replaced"};
 
     // The builder of the live scene: found on first use and forgotten when its scene goes.
     static BlocksBuilder* Instance(World& world);

@@ -15,7 +15,7 @@ void TestFollower::OnSceneStart() {
         return;
     }
     follower->spline = road->chunkComputers[0];
-    follower->onEndReached.Subscribe(*this, [this] { MoveToNextSpline(); });
+    follower->onEndReached.Connect(*this, &TestFollower::MoveToNextSpline);
 }
 
 void TestFollower::MoveToNextSpline() {

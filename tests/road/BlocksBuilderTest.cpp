@@ -111,7 +111,7 @@ TEST(BlocksBuilderTest, ShiftsAreAnnouncedOnlyToSubscribers) {
     Treadmill road;
     road.builder->OnPlayerFollowerEndReached(); // no subscriber: nothing raised, nothing fails
     int heard = 0;
-    road.builder->BlocksWereReplaced.Subscribe(*road.builder, [&] { ++heard; });
+    road.builder->BlocksWereReplaced.Connect(*road.builder, [&](BlocksBuilder&) { ++heard; });
     road.builder->OnPlayerFollowerEndReached();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(road.builder->shifts(), 2);

@@ -1,18 +1,18 @@
 #include "road/TestFollower.h"
 
-#include "RoadScene.h"
+#include "support/RoadFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace lr {
+namespace lr::test {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
 
 TEST(TestFollowerTest, RidesTheChunkRoadTakingEntryOneAtEachHandOverAndLaysChunksWithoutTraffic) {
-    RoadScene scene;
-    GameObject* car = scene.MakeCarTemplate();
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 2, 2, car)});
+    RoadFixture scene;
+    const LevelSettings traffic = RoadFixture::Traffic(2, 3);
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, traffic, scene.Cars(traffic))});
     GameObject* rider = scene.world.CreateObject("TestRider");
     auto* follower = rider->AddComponent<SplineFollower>();
     follower->followSpeed = 60.0f;
@@ -33,9 +33,9 @@ TEST(TestFollowerTest, RidesTheChunkRoadTakingEntryOneAtEachHandOverAndLaysChunk
         EXPECT_EQ(follower->spline, next) << "entry 1 of the chunk list";
         EXPECT_EQ(test->currentSpline, 1);
         ASSERT_EQ(generator->chunkComputers.size(), 3u) << "one chunk laid, the oldest goes a second later";
-        auto* spawner = RoadScene::ChunkOf(generator->chunkComputers[2])->GetComponentInChildren<CarSplineSpawner>();
+        auto* spawner = RoadFixture::ChunkOf(generator->chunkComputers[2])->GetComponentInChildren<CarSplineSpawner>();
         EXPECT_FALSE(spawner->enabled()) << "the test follower's chunks carry no traffic";
-        EXPECT_TRUE(RoadScene::CarsOf(generator->chunkComputers[2]).empty());
+        EXPECT_TRUE(RoadFixture::CarsOf(generator->chunkComputers[2]).empty());
         scene.world.Frame();
         EXPECT_NEAR(follower->percent(), 0.0, 0.02) << "set to the start at the end of the hand-over frame";
         scene.world.RunFrames(kFramesPerSecond + 1);
@@ -44,8 +44,8 @@ TEST(TestFollowerTest, RidesTheChunkRoadTakingEntryOneAtEachHandOverAndLaysChunk
 }
 
 TEST(TestFollowerTest, AHandOverWithNoPathToTakeSaysSoAndLaysNothing) {
-    RoadScene scene;
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f)});
+    RoadFixture scene;
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f)});
     GameObject* rider = scene.world.CreateObject("TestRider");
     rider->AddComponent<SplineFollower>();
     auto* test = rider->AddComponent<TestFollower>();
@@ -57,4 +57,4 @@ TEST(TestFollowerTest, AHandOverWithNoPathToTakeSaysSoAndLaysNothing) {
 }
 
 } // namespace
-} // namespace lr
+} // namespace lr::test

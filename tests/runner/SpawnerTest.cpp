@@ -120,7 +120,8 @@ TEST(SpawnerTest, ASpawnedObjectIsPlacedScaledTurnedAndSwitchedOnWithItsDirectCh
 
     int notified = 0;
     GameObject* crate = PoolOf(*spawner).GetPooledGameObject();
-    crate->GetComponent<PoolableObject>()->OnSpawnComplete.Subscribe([&] { ++notified; });
+    auto* poolable = crate->GetComponent<PoolableObject>();
+    poolable->OnSpawnComplete.Connect(*poolable, [&](PoolableObject&) { ++notified; });
     ASSERT_EQ(spawner->Spawn({5.0f, 0.0f, 40.0f}), crate);
     EXPECT_TRUE(crate->activeSelf());
     EXPECT_EQ(crate->transform().position(), glm::vec3(5.0f, 0.0f, 40.0f));

@@ -6,26 +6,27 @@
 
 namespace lr {
 
-void GameEvents::Listen(Component& listener, std::string_view eventName, Handler handler) {
+GameEvents::Entry& GameEvents::EntryOf(std::string_view eventName) {
     auto found = _events.find(eventName);
     if (found == _events.end())
-        found = _events.emplace(std::string(eventName), Entry{}).first;
-    found->second.handlers.Subscribe(listener, std::move(handler));
+        found = _events.emplace(std::string(eventName), std::make_unique<Entry>(eventName)).first;
+    return *found->second;
+}
+
+Signal<>& GameEvents::Event(std::string_view eventName) {
+    return EntryOf(eventName).signal;
 }
 
 void GameEvents::Send(std::string_view eventName) {
-    std::string name(eventName);
-    world().log().Write("Game event " + name);
-    auto found = _events.find(eventName);
-    if (found == _events.end())
-        found = _events.emplace(name, Entry{}).first;
-    ++found->second.sent;
-    found->second.handlers.Invoke(world().log(), "a handler of the game event " + name);
+    world().log().Write("Game event " + std::string(eventName));
+    Entry& entry = EntryOf(eventName);
+    ++entry.sent;
+    entry.signal.Emit();
 }
 
 int GameEvents::sentCount(std::string_view eventName) const {
     auto found = _events.find(eventName);
-    return found == _events.end() ? 0 : found->second.sent;
+    return found == _events.end() ? 0 : found->second->sent;
 }
 
 } // namespace lr

@@ -1,30 +1,27 @@
 #pragma once
 
 #include "platform/core/FrameSystem.h"
-#include "platform/spline/SplineEvent.h"
+#include "platform/core/Signal.h"
 
-#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace lr {
 
-class Component;
-
 // The game's named events ("GameStart", "LifeLost", "GameOver", ...), so that the one who sends an event and
-// those who react to it need not know each other. A listener is tied to a component: once the component is
-// destroyed its handlers are dropped uncalled, so a scene's listeners go with their scene.
+// those who react to it need not know each other. Each name is a signal: connect to it as to any signal, and the
+// connection ends with its owner, so a scene's listeners go with their scene.
+//
+//   world().System<GameEvents>().Event("GameOver").Connect(*this, &RoundFlow::OnGameOver);
 class GameEvents : public FrameSystem {
 public:
-    using Handler = std::function<void()>;
-
     explicit GameEvents(World& world) : FrameSystem(world) {}
 
-    void Listen(Component& listener, std::string_view eventName, Handler handler);
-    // Writes "Game event NAME" to the log, then calls the event's handlers in the order they were added. A
-    // handler added while the event is being sent waits for the next one; one that fails is logged and the others
-    // still run.
+    // The signal of `eventName`, made on first use.
+    Signal<>& Event(std::string_view eventName);
+    // Writes "Game event NAME" to the log, then emits the event's signal.
     void Send(std::string_view eventName);
 
     // How many times the event has been sent since the world began.
@@ -32,10 +29,14 @@ public:
 
 private:
     struct Entry {
-        SplineEvent handlers;
+        explicit Entry(std::string_view eventName) : name(eventName), signal(name.c_str()) {}
+        const std::string name; // the signal's name in error lines; the entry never moves
+        Signal<> signal;
         int sent = 0;
     };
-    std::map<std::string, Entry, std::less<>> _events;
+    Entry& EntryOf(std::string_view eventName);
+
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> _events;
 };
 
 } // namespace lr

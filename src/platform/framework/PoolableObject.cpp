@@ -5,7 +5,7 @@
 namespace lr {
 
 void PoolableObject::TriggerOnSpawnComplete() {
-    OnSpawnComplete.Invoke(world().log(), "the spawn-complete handler of " + gameObject().name());
+    OnSpawnComplete.Emit();
 }
 
 void PoolableObject::Recycle() {

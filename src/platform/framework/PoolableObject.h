@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/Signal.h"
 #include "platform/framework/ObjectBounds.h"
-#include "platform/spline/SplineEvent.h"
 
 namespace lr {
 
@@ -10,7 +10,7 @@ namespace lr {
 class PoolableObject : public ObjectBounds {
 public:
     // Raised by a spawner once the object has been placed and switched on.
-    SplineEvent OnSpawnComplete;
+    Signal<> OnSpawnComplete{"spawn-complete"};
 
     void TriggerOnSpawnComplete();
     void Recycle();

@@ -21,12 +21,12 @@ TEST(GameEventsTest, ListenersHearTheirEventInOrderUntilTheirComponentIsDestroye
     std::vector<std::string> heard;
     GameObject* first = world.CreateObject("First");
     GameObject* second = world.CreateObject("Second");
-    events.Listen(*first->AddComponent<Behaviour>(), "GameStart", [&] { heard.push_back("first"); });
-    events.Listen(*second->AddComponent<Behaviour>(), "GameStart", [&] {
+    events.Event("GameStart").Connect(*first->AddComponent<Behaviour>(), [&](Behaviour&) { heard.push_back("first"); });
+    events.Event("GameStart").Connect(*second->AddComponent<Behaviour>(), [&](Behaviour&) {
         heard.push_back("second");
         throw std::runtime_error("broken listener");
     });
-    events.Listen(*first->GetComponent<Behaviour>(), "GameOver", [&] { heard.push_back("over"); });
+    events.Event("GameOver").Connect(*first->GetComponent<Behaviour>(), [&](Behaviour&) { heard.push_back("over"); });
 
     events.Send("GameStart");
     events.Send("LifeLost"); // nobody listens

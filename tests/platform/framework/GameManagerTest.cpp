@@ -96,7 +96,7 @@ TEST(GameManagerTest, ResettingTheHighScoreForgetsItAndTellsTheGame) {
     scene.Build();
     scene.world.store().Set(HighScore::kKey, 120);
     int heard = 0;
-    scene.world.System<GameEvents>().Listen(*scene.game, HighScore::kResetEvent, [&] { ++heard; });
+    scene.world.System<GameEvents>().Event(HighScore::kResetEvent).Connect(*scene.game, [&](GameManager&) { ++heard; });
     HighScore::Reset(scene.world);
     EXPECT_FALSE(scene.world.store().Has(HighScore::kKey));
     EXPECT_EQ(HighScore::Best(scene.world.store()), 0);

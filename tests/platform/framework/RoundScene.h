@@ -46,7 +46,8 @@ struct RoundScene {
         world.Boot("Round");
         for (const char* name : {"PlayableCharactersInstantiated", "GameStart", "LifeLost", "GameOver"}) {
             std::string event = name;
-            world.System<GameEvents>().Listen(*game, event, [this, event] { events.push_back(event); });
+            world.System<GameEvents>().Event(event).Connect(*game,
+                                                            [this, event](GameManager&) { events.push_back(event); });
         }
         return static_cast<Manager*>(level);
     }
