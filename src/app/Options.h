@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> logFile;
     std::optional<std::string> stateFile;
+    std::optional<std::string> scene; // opened directly instead of the boot scene and the stored level
     // The window: its size in window pixels (--size WxH), a PNG of the last frame (--screenshot FILE), and the
     // logic and draw times printed at exit (--profile).
     int windowWidth = 540;

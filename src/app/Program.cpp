@@ -58,7 +58,20 @@ bool Program::LoadInputFiles() {
     _levels = LevelData::LoadGameFile(&levelError);
     if (!_levels)
         return Fail(1, levelError);
+    if (_options.scene)
+        return CheckScene(*_options.scene);
     return true;
+}
+
+bool Program::CheckScene(const std::string& name) {
+    SceneRegistry scenes;
+    RegisterScenes(scenes, std::make_shared<const LevelData>(*_levels));
+    if (scenes.Has(name))
+        return true;
+    std::string known;
+    for (const std::string& scene : scenes.names())
+        known += (known.empty() ? "" : ", ") + scene;
+    return Fail(2, "--scene " + name + ": no scene of that name; the scenes are " + known);
 }
 
 bool Program::OpenWindow() {
@@ -121,7 +134,8 @@ bool Program::Boot() {
     _levels.reset();
     if (_window)
         _window->Attach(*_world, _replayInput != nullptr);
-    return _world->Boot("Boot");
+    // A scene asked for by name opens directly, so the boot scene never loads the stored level over it.
+    return _world->Boot(_options.scene.value_or("Boot"));
 }
 
 // --- The loop and the end of the run ------------------------------------------------------------------------------

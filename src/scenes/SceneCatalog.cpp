@@ -6,6 +6,10 @@
 #include "scenes/BootScene.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
+#include "scenes/RunnerDemoScene.h"
+#include "scenes/RunnerSplashScene.h"
+#include "scenes/StartScreenScene.h"
+#include "scenes/TreadmillDemoScene.h"
 
 #include <string>
 
@@ -18,6 +22,11 @@ void RegisterScenes(SceneRegistry& scenes, std::shared_ptr<const LevelData> leve
         scenes.Register(SceneLoader::LevelSceneName(number),
                         [levels, number](World& world) { LevelScene::Build(world, *levels, number); });
     }
+    // The runner module's scenes.
+    scenes.Register(RunnerSplashScene::kName, RunnerSplashScene::Build);
+    scenes.Register(StartScreenScene::kName, StartScreenScene::Build);
+    scenes.Register(RunnerDemoScene::kName, RunnerDemoScene::Build);
+    scenes.Register(TreadmillDemoScene::kName, [levels](World& world) { TreadmillDemoScene::Build(world, *levels); });
 }
 
 void RegisterScenes(SceneRegistry& scenes) {

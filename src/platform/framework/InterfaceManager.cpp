@@ -91,6 +91,8 @@ GameObject* InterfaceManager::Overlay(std::string_view path) const {
 
 void InterfaceManager::OnLateFrame() {
     ApplyFade();
+    if (Text* text = BestText.get())
+        text->text = "BEST " + std::to_string(HighScore::Best(world().store()));
     const GameManager* game = world().Singleton<GameManager>();
     if (!game)
         return;

@@ -15,9 +15,9 @@ class Image;
 class Text;
 
 // The screen of a runner round: the fader that covers and reveals the scene, the level's name, the start
-// countdown, the running score and lives, the pause and game-over screens, and the control overlays below its
-// canvas (found by path, e.g. "Canvas/MainActionButton"). One per scene; others reach it as the scene singleton.
-// Every element is optional: a missing one is simply not shown.
+// countdown, the running score, the best score and the lives, the pause and game-over screens, and the control overlays
+// below its canvas (found by path, e.g. "Canvas/MainActionButton"). One per scene; others reach it as the scene
+// singleton. Every element is optional: a missing one is simply not shown.
 //
 // Fades run in real seconds, so that a scene can be covered while the game is paused.
 class InterfaceManager : public Behaviour {
@@ -27,6 +27,7 @@ public:
     Ref<GameObject> CountdownDisplay;   // shown while the start countdown runs
     Ref<Text> CountdownText;            // the countdown's number or text
     Ref<Text> PointsText;               // the running score, in whole points
+    Ref<Text> BestText;                 // "BEST " and the stored high score
     std::vector<Ref<GameObject>> Lives; // one icon per life; the first `lives` are shown
     Ref<GameObject> PauseScreen;        // shown while the game manager is paused
     Ref<GameObject> GameOverScreen;

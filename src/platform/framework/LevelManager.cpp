@@ -159,6 +159,7 @@ bool LevelManager::CheckDeathCondition(const Bounds& objectBounds) {
 }
 
 void LevelManager::GotoLevel(std::string levelName) {
+    _leaving = true;
     if (InterfaceManager* screen = Interface())
         screen->FaderOn(true, OutroFadeDuration);
     StartRoutine("GotoLevelCo", GotoLevelCo(std::move(levelName)));

@@ -80,6 +80,8 @@ public:
     virtual void AllCharactersAreDead();
 
     bool temporarySpeedFactorActive() const { return _temporarySpeedFactorActive; }
+    // GotoLevel has been asked for: the scene is on its way out.
+    bool leaving() const { return _leaving; }
 
 protected:
     void OnSceneStart() override;
@@ -97,6 +99,7 @@ private:
     float _temporarySpeedFactorRemainingTime = 0;
     float _temporarySavedSpeed = 0;
     bool _warnedNoGame = false;
+    bool _leaving = false;
 };
 
 } // namespace lr

@@ -20,6 +20,13 @@ struct ButtonNames {
     static constexpr const char* FacebookButton = "FacebookButton";
     static constexpr const char* TwitterButton = "TwitterButton";
 
+    // The runner module's scenes.
+    static constexpr const char* MainActionButton = "MainActionButton"; // the tap zone of the main action
+    static constexpr const char* MenuButton = "MenuButton";
+    static constexpr const char* ResetScoreButton = "ResetScoreButton";
+    static constexpr const char* CharacterButton = "CharacterButton"; // picks the next runner on the title screen
+
+    // Every control of a level scene.
     static constexpr std::array<const char*, 13> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,
