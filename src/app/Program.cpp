@@ -4,6 +4,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/StateReport.h"
 #include "app/WindowLoop.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
 #include "platform/core/ReplayInput.h"
@@ -85,6 +86,7 @@ bool Program::OpenWindow() {
 bool Program::OpenLog() {
     _seed = _options.seed.value_or(_replay && _replay->seed ? *_replay->seed : 0);
     _world = std::make_unique<World>(_seed);
+    RegisterPlatformServices(*_world);
     _world->log().AddSink(std::make_shared<StdoutSink>());
     if (_options.logFile) {
         std::string error;

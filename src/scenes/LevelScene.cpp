@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "platform/core/World.h"
 #include "platform/media/LevelTheme.h"
@@ -12,6 +13,7 @@
 #include "road/ChunkGenerator.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/ChunkTemplates.h"
+#include "scenes/EnemyTemplates.h"
 #include "scenes/LevelData.h"
 #include "scenes/RiderBuilder.h"
 #include "scenes/RoadMesh.h"
@@ -67,6 +69,13 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
     controller->carSpawner = traffic;
     controller->laneRunner = rider.runner;
     controller->splineFollower = rider.follower;
+
+    GameObject* enemiesObject = world.CreateObject("EnemySpawner");
+    auto* enemies = enemiesObject->AddComponent<EnemySpawner>();
+    for (GameObject* enemy : EnemyTemplates::Make(world, level))
+        enemies->enemyPrefabs.emplace_back(enemy);
+    enemies->enemiesOnLevel = level.enemies;
+    enemies->shouldEnemySpawnBombs = level.bombs;
 
     GameObject* settings = world.CreateObject("Settings");
     settings->AddComponent<SettingsManager>();

@@ -55,6 +55,19 @@ struct SceneTuning {
     static constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.2f};
     static constexpr float kCarBodyHeight = 0.85f; // centre of the car body above the path
 
+    // --- Enemies -----------------------------------------------------------------------------------------------------
+    static constexpr float kEnemyMass = 2.0f;         // kilograms: the death's kick lifts it about a car's height
+    static constexpr float kEnemyMarkerHeight = 3.9f; // the marker floats this far over the enemy's road point
+    static constexpr float kEnemyMarkerSize = 2.2f;
+    // The damage zone: wider than the enemy by the rider's width, and reaching back behind it, so that riding up
+    // behind it in its lane is what beats it.
+    static constexpr glm::vec3 kDamageZoneSize{4.6f, 3.0f, 9.0f};
+    static constexpr float kDamageZoneBack = 2.5f; // the zone's centre behind the enemy's
+    static constexpr float kBombRadius = 0.55f;
+    static constexpr float kBombMass = 2.0f; // the thrower's push sends a bomb back at about 10 units a second
+    static constexpr float kBombExplosionSeconds = 1.2f;
+    static constexpr float kEnemyExplosionSize = 9.0f;
+
     // --- Hearts ------------------------------------------------------------------------------------------------------
     static constexpr float kWorldHeartSpacing = 0.9f;
     static constexpr float kWorldHeartsHeight = 2.8f; // above the rider

@@ -1,6 +1,7 @@
 #include "level/SceneLoader.h"
 
 #include "level/PrefsKeys.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 
@@ -17,6 +18,7 @@ namespace {
 // A world with the boot scene and the twelve level scenes, each level scene empty.
 std::unique_ptr<World> MakeWorld(std::shared_ptr<CaptureSink> log) {
     auto world = std::make_unique<World>();
+    RegisterPlatformServices(*world);
     world->log().AddSink(std::move(log));
     world->scenes().Register("Boot", [](World& w) { w.CreateObject("SceneLoader")->AddComponent<SceneLoader>(); });
     for (int level = 1; level <= SceneLoader::kLevelsInCycle; ++level) {

@@ -214,7 +214,7 @@ TEST(LaneRunnerTest, TheEndOfAChunkPathHandsTheRiderOverToTheNextOne) {
 
     scene.world.Advance(0.5);
     EXPECT_GT(scene.rider().ZPosition(), secondStart);
-    EXPECT_EQ(scene.log->Count("Go To next Spline"), 1);
+    EXPECT_EQ(road.chunkComputers.size(), 3u) << "handed over once: only the rider lays road";
     scene.world.Advance(0.6);
     ASSERT_EQ(road.chunkComputers.size(), 2u);
     EXPECT_EQ(road.chunkComputers[0].get(), second);
@@ -233,8 +233,10 @@ TEST(LaneRunnerTest, AHandOverWithNoPathAheadLaysOneAndRidesOn) {
     road.spawnPos.z = end; // as if the chunk after the first had never been laid
     scene.Start();
     scene.follower().SetPercent(1.0 - 1.0 / only->CalculateLength());
+    int arrivals = 0; // the rider's own: the enemy's hand-over logs the same line
+    scene.follower().onEndReached.Connect(scene.rider(), [&](LaneRunner&) { ++arrivals; });
 
-    for (int frames = 0; frames < 60 && !scene.log->Contains("Go To next Spline"); ++frames)
+    for (int frames = 0; frames < 60 && arrivals == 0; ++frames)
         scene.world.Frame();
     ASSERT_TRUE(scene.log->Contains("Go To next Spline"));
     EXPECT_NE(scene.follower().spline.get(), only);
@@ -246,7 +248,7 @@ TEST(LaneRunnerTest, AHandOverWithNoPathAheadLaysOneAndRidesOn) {
     ASSERT_EQ(road.chunkComputers.size(), 2u) << "the finished chunk went a second later";
     EXPECT_EQ(road.chunkComputers[0].get(), scene.follower().spline.get());
     EXPECT_TRUE(scene.log->Contains("no road path ahead (1 laid)"));
-    EXPECT_EQ(scene.log->Count("Go To next Spline"), 1);
+    EXPECT_EQ(arrivals, 1);
 }
 
 TEST(LaneRunnerTest, InstanceFindsTheRiderOfItsWorld) {

@@ -1,5 +1,6 @@
 #include "road/SpawnedCar.h"
 
+#include "platform/PlatformServices.h"
 #include "support/RoadFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ TEST(SpawnedCarTest, AnOncomingCarTurnsRoundWhenItReachesTheStartOfItsPath) {
 
 TEST(SpawnedCarTest, SetHorizontalOffsetMovesTheModelToTheRootsXPlusTheOffset) {
     World world;
+    RegisterPlatformServices(world);
     GameObject* root = world.CreateObject("Car");
     root->transform().SetPosition({4.0f, 1.0f, 9.0f});
     GameObject* model = world.CreateObject("Model", &root->transform());

@@ -2,6 +2,7 @@
 
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/Application.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ScriptedInput.h"
@@ -78,8 +79,12 @@ TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
         game.world.RunFrames(120);
 
         // Nothing but the run's own lines: no missing reference, bad mesh, bad collider or lost press.
-        for (const std::string& line : game.log->lines())
-            EXPECT_TRUE(line == "Starting game" || line == "Go To next Spline") << "Level" << level << ": " << line;
+        for (const std::string& line : game.log->lines()) {
+            bool own = line == "Starting game" || line == "Go To next Spline" || line.starts_with("Spawn new enemy ") ||
+                       line.starts_with("Current enemy offset: ");
+            EXPECT_TRUE(own) << "Level" << level << ": " << line;
+        }
+        EXPECT_EQ(game.log->Count("Spawn new enemy "), 1) << level;
         EXPECT_EQ(game.log->Count("Starting game"), 1) << level;
         EXPECT_TRUE(game.controller().isGameStarted) << level;
         EXPECT_EQ(game.rider().follower->followSpeed, Levels()->level(level).maxSpeed) << level;
@@ -120,6 +125,7 @@ TEST(LevelSceneTest, Level1WaitsWithTheRiderOnTheFirstOfTwoChunks) {
 
 TEST(LevelSceneTest, ChunkTemplatesAreAsLongAsTheirKindAndJoinLevel) {
     World world(1);
+    RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     const LevelSettings& level = Levels()->level(12);

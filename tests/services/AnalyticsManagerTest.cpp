@@ -1,6 +1,7 @@
 #include "services/AnalyticsManager.h"
 
 #include "level/GameController.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/sdk/AnalyticsRecorder.h"
@@ -17,6 +18,7 @@ namespace {
 class AnalyticsManagerTest : public ::testing::Test {
 protected:
     AnalyticsManagerTest() {
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         world.scenes().Register("Boot", [](World& w) {
             GameObject* front = w.CreateObject("Analytics");
@@ -113,6 +115,7 @@ TEST_F(AnalyticsManagerTest, ALabelThatIsNotANumberSendsNoLevelEvent) {
 
 TEST(FacebookServiceTest, FailedInitialisationIsLoggedAndTheServiceScreensPauseTheGame) {
     World world;
+    RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     world.System<AppEventsSdk>().initSucceeds = false;

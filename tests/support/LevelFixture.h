@@ -9,6 +9,7 @@
 #include "level/PrefsKeys.h"
 #include "level/SceneLoader.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/core/World.h"
@@ -89,6 +90,7 @@ struct LevelOptions {
 class LevelFixture {
 public:
     explicit LevelFixture(LevelOptions options = {}) : world(options.seed) {
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         world.SetInputSource(input);
         world.System<AudioSystem>().SetBackend(audio);

@@ -3,6 +3,7 @@
 // The game's road pieces for tests: chunk and car templates made by the game's own builders from level values the
 // test chooses, and a chunk generator that lays its first two chunks when it is switched on.
 
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/spline/SplineFollower.h"
@@ -25,7 +26,10 @@ struct RoadFixture {
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
     World world;
 
-    explicit RoadFixture(uint64_t seed = 7) : world(seed) { world.log().AddSink(log); }
+    explicit RoadFixture(uint64_t seed = 7) : world(seed) {
+        RegisterPlatformServices(world);
+        world.log().AddSink(log);
+    }
 
     // The traffic values of a level: `minCars` to `maxCars` - 1 cars a chunk, riding at `carSpeed`.
     static LevelSettings Traffic(int minCars, int maxCars, float carSpeed = 8.0f) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace lr {
 
@@ -25,11 +26,15 @@ using RoutineId = uint64_t;
 //   OnDestroy     when it is destroyed, if OnCreate ran
 // Contact callbacks come after each physics step. They reach every behaviour of an active object, enabled or not,
 // so that a behaviour can react to a contact by enabling itself.
+//
+// OnFrame and OnLateFrame are called only for classes that declare their own (found when the component is added),
+// so that idle pickups and scenery cost the frame nothing.
 class Behaviour : public Component {
 public:
     Behaviour() = default;
     // A copy keeps the enabled flag and the designer values of the derived class; none of the lifecycle state.
-    Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), _enabled(other._enabled), _hasFrame(other._hasFrame), _hasLateFrame(other._hasLateFrame) {}
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -57,12 +62,52 @@ protected:
 
 private:
     friend class World;
+    friend class GameObject;
+    template <class T> friend struct FrameStepProbe;
+
+    // Whether T, or a class between it and Behaviour, declares its own OnFrame / OnLateFrame.
+    template <class T> static constexpr bool DeclaresFrame();
+    template <class T> static constexpr bool DeclaresLateFrame();
 
     bool _enabled = true;
     bool _created = false;     // OnCreate ran
     bool _live = false;        // OnEnable ran and OnDisable has not run since
     bool _started = false;     // OnSceneStart ran
     bool _startQueued = false; // waiting for OnSceneStart in the next start pass
+    bool _hasFrame = true;     // its class declares its own OnFrame (set when added)
+    bool _hasLateFrame = true; // its class declares its own OnLateFrame
 };
+
+// Looks at T's frame steps from inside a class derived from it, where protected members can be named. `&Probe::OnFrame`
+// names the nearest declaration on the way up from T: Behaviour's own when no class overrides it. A step that
+// cannot be looked at (a private override, a final class) counts as declared, so it is always called.
+template <class T> struct FrameStepProbe : T {
+    static constexpr bool frame() {
+        if constexpr (requires { &FrameStepProbe::OnFrame; })
+            return !std::is_same_v<decltype(&FrameStepProbe::OnFrame), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+    static constexpr bool lateFrame() {
+        if constexpr (requires { &FrameStepProbe::OnLateFrame; })
+            return !std::is_same_v<decltype(&FrameStepProbe::OnLateFrame), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+};
+
+template <class T> constexpr bool Behaviour::DeclaresFrame() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return FrameStepProbe<T>::frame();
+}
+
+template <class T> constexpr bool Behaviour::DeclaresLateFrame() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return FrameStepProbe<T>::lateFrame();
+}
 
 } // namespace lr

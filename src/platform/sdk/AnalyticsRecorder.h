@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 
 #include <filesystem>
 #include <map>
@@ -10,7 +10,7 @@
 namespace lr {
 
 // Where the analytics stand-ins deliver events: the log, and one JSON object per line in analytics.jsonl.
-class AnalyticsRecorder : public FrameSystem {
+class AnalyticsRecorder : public Service {
 public:
     struct Event {
         std::string service; // "appsflyer" or "facebook"
@@ -18,7 +18,7 @@ public:
         std::map<std::string, std::string> values;
     };
 
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     // Appends every later event to `file`; without a file, events only go to the log and to events().
     void SetFile(std::filesystem::path file) { _file = std::move(file); }

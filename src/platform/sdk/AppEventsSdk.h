@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 #include "platform/core/Signal.h"
 
 #include <functional>
@@ -11,9 +11,9 @@
 namespace lr {
 
 // Stand-in for the app-events analytics SDK. Whether initialisation succeeds is set in code (tests) or by the app.
-class AppEventsSdk : public FrameSystem {
+class AppEventsSdk : public Service {
 public:
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     bool IsInitialized() const { return _initialized; }
     // Initialises at once, then calls `onInitComplete`.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 #include "platform/core/Signal.h"
 
 #include <map>
@@ -25,9 +25,9 @@ public:
 // the receiver, so a receiver that is gone is never called. Each receiver that initialises the SDK hears them
 // until it goes (initialising again with the same receiver does not connect it twice). The service raises them;
 // tests and the app raise them to play the service's part.
-class AttributionSdk : public FrameSystem {
+class AttributionSdk : public Service {
 public:
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     Signal<const std::string&> conversionDataSucceeded{"conversion-data"};
     Signal<const std::string&> conversionDataFailed{"conversion-data failure"};

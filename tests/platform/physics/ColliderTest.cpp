@@ -35,6 +35,7 @@ void ExpectVec(glm::vec3 actual, glm::vec3 expected) {
 
 TEST(ColliderTest, WorldBoundsFollowPoseScaleAndShape) {
     World world(1);
+    world.Register<PhysicsWorld>();
 
     GameObject* crate = world.CreateObject("Crate");
     crate->transform().SetPosition({10, 0, 0});
@@ -76,6 +77,7 @@ class BadShapes : public ::testing::TestWithParam<BadShape> {};
 TEST_P(BadShapes, LogOneLineNamingTheObjectAndStayFinite) {
     const BadShape& c = GetParam();
     World world(1);
+    world.Register<PhysicsWorld>();
     auto sink = std::make_shared<CaptureSink>();
     world.log().AddSink(sink);
     GameObject* thing = world.CreateObject("Thing");
@@ -130,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColliderTest, NonFiniteValuesNeverReachTheSimulation) {
     World world(1);
+    world.Register<PhysicsWorld>();
     auto sink = std::make_shared<CaptureSink>();
     world.log().AddSink(sink);
     GameObject* floor = world.CreateObject("Floor");
@@ -165,6 +168,7 @@ TEST(ColliderTest, NonFiniteValuesNeverReachTheSimulation) {
 
 TEST(ColliderTest, PartsOfABodyReportContactsAsThemselves) {
     World world(1);
+    world.Register<PhysicsWorld>();
     world.clock().SetFixedDeltaTime(static_cast<float>(GameClock::kFrameSeconds));
     GameObject* wall = world.CreateObject("Wall");
     wall->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -202,6 +206,7 @@ TEST(ColliderTest, PartsOfABodyReportContactsAsThemselves) {
 
 TEST(ColliderTest, ABodyIsCarriedByTheCollidersOfItsChildren) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* floor = world.CreateObject("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>(glm::vec3(20, 1, 20));

@@ -29,6 +29,7 @@ void OneStepPerFrame(World& world) {
 
 TEST(PhysicsWorldTest, KinematicBoxAndCapsuleMovedThroughEachOtherTouchOnceOnEachSide) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* box = Place(world, "Box", {-3, 0, 0});
     auto* boxCollider = box->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -80,6 +81,7 @@ class TriggerCrossing : public ::testing::TestWithParam<TriggerCase> {};
 TEST_P(TriggerCrossing, EntersAndExitsOnceAtTheRightSteps) {
     const TriggerCase& c = GetParam();
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* zone = Place(world, "Zone", {0, 0, 0});
     zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
@@ -130,6 +132,7 @@ class LeavingATrigger : public ::testing::TestWithParam<Leave> {};
 
 TEST_P(LeavingATrigger, SendsOneExitAndNothingMore) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* zone = Place(world, "Zone", {0, 0, 0});
     zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
@@ -183,6 +186,7 @@ protected:
 
 TEST(PhysicsWorldTest, AColliderSwitchedOffByACallbackGetsNoFurtherEventsThatStep) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* pickup = Place(world, "Heal", {0, 0, 0});
     pickup->AddComponent<BoxCollider>(glm::vec3(1.0f))->isTrigger = true;
@@ -209,6 +213,7 @@ class SwitchedOffCollider : public ::testing::TestWithParam<Off> {};
 
 TEST_P(SwitchedOffCollider, MakesNoContactsUntilSwitchedBackOn) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* car = Place(world, "Car", {0, 0, 0});
     auto* carCollider = car->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -239,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffCollider, ::testing::Values(Off::Colli
 
 TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* ball = Place(world, "Ball", {0, 10, 0});
     ball->AddComponent<SphereCollider>(0.5f);
     ball->AddComponent<Rigidbody>();
@@ -257,6 +263,7 @@ TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
 
 TEST(PhysicsWorldTest, RaycastFindsTheNearestSolidColliderAndSkipsTriggers) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* floor = Place(world, "Floor", {0, -0.5f, 0});
     auto* floorCollider = floor->AddComponent<BoxCollider>(glm::vec3(20, 1, 20));
     Place(world, "Zone", {0, 2, 0})->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;

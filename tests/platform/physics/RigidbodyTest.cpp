@@ -41,6 +41,7 @@ class RollingBall : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RollingBall, PushedForOneStepRollsAwayOnTheFloorWithoutFallingThrough) {
     World world(1);
+    world.Register<PhysicsWorld>();
     AddFloor(world, GetParam());
     GameObject* ball = Place(world, "Bomb", {0, 0.5f, 0});
     ball->AddComponent<SphereCollider>(0.5f);
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Floors, RollingBall, ::testing::Values(false, true),
 
 TEST(RigidbodyTest, SwitchesBetweenKinematicAndDynamicAtRunTime) {
     World world(1);
+    world.Register<PhysicsWorld>();
     AddFloor(world, false);
     GameObject* car = Place(world, "Car", {0, 3, 0});
     car->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -110,6 +112,7 @@ TEST(RigidbodyTest, SwitchesBetweenKinematicAndDynamicAtRunTime) {
 
 TEST(RigidbodyTest, ConstraintsFreezeAxesUntilCleared) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* enemy = Place(world, "Enemy", {0, 5, 0});
     enemy->AddComponent<SphereCollider>(0.5f);
     auto* body = enemy->AddComponent<Rigidbody>();
@@ -133,6 +136,7 @@ TEST(RigidbodyTest, ConstraintsFreezeAxesUntilCleared) {
 
 TEST(RigidbodyTest, ADynamicBodyMovedByItsTransformIsPlacedThereAndKeepsGoing) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* bomb = Place(world, "Bomb", {0, 10, 0});
     bomb->AddComponent<SphereCollider>(0.5f);
     auto* body = bomb->AddComponent<Rigidbody>();
@@ -150,6 +154,7 @@ TEST(RigidbodyTest, ADynamicBodyMovedByItsTransformIsPlacedThereAndKeepsGoing) {
 
 TEST(RigidbodyTest, DynamicBodiesPushedByAKinematicOneReportTheContact) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* rider = Place(world, "Rider", {0, 0, -3});
     rider->AddComponent<SphereCollider>(0.5f);
     rider->AddComponent<Rigidbody>()->isKinematic = true;

@@ -15,6 +15,9 @@ namespace {
 
 TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey) {
     World world;
+    world.Register<AnalyticsRecorder>();
+    world.Register<AttributionSdk>();
+    world.Register<AppEventsSdk>();
     auto capture = std::make_shared<CaptureSink>();
     world.log().AddSink(capture);
     std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-test.jsonl";
@@ -41,7 +44,7 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
 
 TEST(AnalyticsRecorderTest, AppEventsInitialisationCanFailAndTheCoverCallbackReportsShown) {
     World world;
-    auto& sdk = world.System<AppEventsSdk>();
+    auto& sdk = world.Register<AppEventsSdk>();
     sdk.initSucceeds = false;
     bool completed = false;
     std::vector<bool> shown;

@@ -29,7 +29,10 @@ protected:
 
 class SplineFollowerTest : public ::testing::Test {
 protected:
-    SplineFollowerTest() { world.log().AddSink(log); }
+    SplineFollowerTest() {
+        world.Register<SplineSystem>();
+        world.log().AddSink(log);
+    }
 
     // A straight path of `length` units along the path object's local +z.
     SplinePath* MakePath(float length = 100.0f, glm::vec3 position = {}, glm::vec3 euler = {}) {

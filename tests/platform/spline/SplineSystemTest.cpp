@@ -13,6 +13,7 @@ namespace {
 
 TEST(SplineSystemTest, FollowersMoveInTheOrderTheyWereEnabledAndOneSwitchedOffMidPassStaysPut) {
     World world(1);
+    world.Register<SplineSystem>();
     auto* path = world.CreateObject("Road")->AddComponent<SplinePath>(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 10}});
     std::vector<std::string> arrivals;
     std::vector<SplineFollower*> followers;

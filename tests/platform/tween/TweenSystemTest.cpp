@@ -38,7 +38,7 @@ protected:
 
     World world{1};
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
-    TweenSystem& tweens = world.System<TweenSystem>();
+    TweenSystem& tweens = world.Register<TweenSystem>();
     Behaviour* hud = world.CreateObject("Hud")->AddComponent<Behaviour>(); // owns the completions
 };
 

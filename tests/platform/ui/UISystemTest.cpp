@@ -22,6 +22,7 @@ struct Screen {
     std::map<std::string, int> clicks;
 
     Screen() {
+        world.Register<UISystem>();
         world.SetInputSource(script);
         world.log().AddSink(log);
         canvas = world.CreateObject("Canvas");
