@@ -2,6 +2,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
+#include "platform/framework/CharacterSelector.h"
+#include "platform/framework/GameEvents.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/AnalyticsRecorder.h"
@@ -20,6 +22,8 @@ void RegisterPlatformServices(World& world) {
     world.Register<AttributionSdk>();
     world.Register<AppEventsSdk>();
     world.Register<HapticsSdk>();
+    world.Register<GameEvents>();
+    world.Register<CharacterSelector>();
     world.Register<UISystem>();
     world.Register<PhysicsWorld>();
     world.Register<SplineSystem>();

@@ -1,5 +1,7 @@
 #include "road/BlocksBuilder.h"
 
+#include "platform/PlatformServices.h"
+
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,6 +28,7 @@ struct Treadmill {
     SplineFollower* follower = nullptr;
 
     Treadmill() {
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         world.scenes().Register("Treadmill", [this](World& w) {
             GameObject* road = w.CreateObject("Road");

@@ -1,5 +1,7 @@
 #include "road/RoadBlock.h"
 
+#include "platform/PlatformServices.h"
+
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -30,6 +32,7 @@ TEST(RoadBlockTest, ABlockIsAsLongAsItsPathsBoxLessATenthOrItsLengthWithoutAPath
         SCOPED_TRACE(c.what);
         auto log = std::make_shared<CaptureSink>();
         World world;
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         GameObject* block = world.CreateObject("Block");
         block->SetActive(false);

@@ -1,5 +1,7 @@
 #include "runner/MovingObject.h"
 
+#include "platform/PlatformServices.h"
+
 #include "platform/core/World.h"
 #include "platform/framework/ObjectPool.h"
 #include "platform/framework/PoolableObject.h"
@@ -62,6 +64,7 @@ TEST(MovingObjectTest, MovesATenthOfItsSpeedPerUnitOfLevelSpeedOrPerSecondWithou
 
 TEST(MovingObjectTest, AccelerationGathersAndASwitchedOnMoverStartsAgainAtItsDesignerSpeed) {
     World world;
+    RegisterPlatformServices(world);
     GameObject* object = world.CreateObject("Mover");
     object->SetActive(false);
     auto* mover = object->AddComponent<MovingObject>();
@@ -77,6 +80,7 @@ TEST(MovingObjectTest, AccelerationGathersAndASwitchedOnMoverStartsAgainAtItsDes
 
 TEST(MovingObjectTest, TheSpawnerMayTurnOnlyAMoverThatAllowsIt) {
     World world;
+    RegisterPlatformServices(world);
     auto* mover = world.CreateObject("Mover")->AddComponent<MovingObject>();
     mover->SetDirection({0.0f, 0.0f, -1.0f});
     EXPECT_EQ(mover->Direction, glm::vec3(0.0f, 0.0f, -1.0f));

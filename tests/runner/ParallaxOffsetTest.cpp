@@ -1,5 +1,7 @@
 #include "runner/ParallaxOffset.h"
 
+#include "platform/PlatformServices.h"
+
 #include "platform/framework/RoundScene.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/ui/RawImage.h"
@@ -15,6 +17,7 @@ constexpr int kFramesPerSecond = 60;
 
 TEST(ParallaxOffsetTest, WithoutALevelManagerSpeed300ScrollsOneTextureWidthASecond) {
     World world;
+    RegisterPlatformServices(world);
     GameObject* ground = world.CreateObject("Ground");
     auto* renderer = ground->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Plane));
     auto* scroll = ground->AddComponent<ParallaxOffset>();

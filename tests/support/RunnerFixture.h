@@ -3,6 +3,7 @@
 // The runner module's scenes for tests, built by the game's own scene builders in a world with a log, scripted
 // input and a sound backend that the test reads.
 
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ScriptedInput.h"
 #include "platform/core/World.h"
@@ -25,6 +26,7 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
     explicit RunnerFixture(uint64_t seed = 11) : world(seed) {
+        RegisterPlatformServices(world);
         world.log().AddSink(log);
         world.SetInputSource(input);
         world.System<AudioSystem>().SetBackend(audio);

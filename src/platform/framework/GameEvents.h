@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 #include "platform/core/Signal.h"
 
 #include <map>
@@ -15,9 +15,9 @@ namespace lr {
 // connection ends with its owner, so a scene's listeners go with their scene.
 //
 //   world().System<GameEvents>().Event("GameOver").Connect(*this, &RoundFlow::OnGameOver);
-class GameEvents : public FrameSystem {
+class GameEvents : public Service {
 public:
-    explicit GameEvents(World& world) : FrameSystem(world) {}
+    explicit GameEvents(World& world) : Service(world) {}
 
     // The signal of `eventName`, made on first use.
     Signal<>& Event(std::string_view eventName);

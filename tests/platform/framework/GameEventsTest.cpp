@@ -1,5 +1,7 @@
 #include "platform/framework/GameEvents.h"
 
+#include "platform/framework/FrameworkServices.h"
+
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 
@@ -16,6 +18,7 @@ using ::testing::ElementsAre;
 TEST(GameEventsTest, ListenersHearTheirEventInOrderUntilTheirComponentIsDestroyed) {
     auto log = std::make_shared<CaptureSink>();
     World world;
+    test::RegisterFrameworkServices(world);
     world.log().AddSink(log);
     GameEvents& events = world.System<GameEvents>();
     std::vector<std::string> heard;

@@ -1,5 +1,7 @@
 #include "platform/framework/GameManager.h"
 
+#include "platform/framework/FrameworkServices.h"
+
 #include "RoundScene.h"
 #include "platform/framework/HighScore.h"
 
@@ -14,6 +16,7 @@ constexpr int kFramesPerSecond = 60;
 
 TEST(GameManagerTest, PointsGrowOnlyWhileSwitchedOnAndTheGameIsInProgress) {
     World world;
+    test::RegisterFrameworkServices(world);
     auto* game = world.CreateObject("GameManager")->AddComponent<GameManager>();
     game->PointsPerSecond = 30;
     struct Step {
@@ -38,6 +41,7 @@ TEST(GameManagerTest, PointsGrowOnlyWhileSwitchedOnAndTheGameIsInProgress) {
 
 TEST(GameManagerTest, PauseStopsTimeAndResumingGivesBackTheStatus) {
     World world;
+    test::RegisterFrameworkServices(world);
     auto* game = world.CreateObject("GameManager")->AddComponent<GameManager>();
     game->SetStatus(GameStatus::GameInProgress);
     game->Pause();
@@ -75,6 +79,7 @@ TEST(GameManagerTest, AGameOverStoresTheWholePointsWhenTheyBeatTheBest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World world;
+        test::RegisterFrameworkServices(world);
         if (c.stored >= 0)
             world.store().Set(HighScore::kKey, c.stored);
         world.store().Flush();

@@ -1,5 +1,7 @@
 #include "platform/framework/LoadingScreen.h"
 
+#include "platform/framework/FrameworkServices.h"
+
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
@@ -15,6 +17,7 @@ struct LoadingScene {
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
     World world;
     LoadingScene() {
+        test::RegisterFrameworkServices(world);
         world.log().AddSink(log);
         world.scenes().Register("Menu", [](World& w) { w.CreateObject("Title"); });
         world.scenes().Register("Play", [](World& w) { w.CreateObject("Track"); });

@@ -1,5 +1,7 @@
 #include "platform/framework/ObjectPool.h"
 
+#include "platform/framework/FrameworkServices.h"
+
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/framework/PoolableObject.h"
@@ -16,6 +18,7 @@ TEST(ObjectPoolTest, HandsOutSwitchedOffCopiesAndGrowsOnlyWhenAllowed) {
     for (bool canGrow : {false, true}) {
         SCOPED_TRACE(canGrow ? "can grow" : "fixed");
         World world;
+        test::RegisterFrameworkServices(world);
         GameObject* crate = world.CreateTemplate("Crate");
         crate->AddComponent<PoolableObject>();
         GameObject* object = world.CreateObject("Pool");
@@ -54,6 +57,7 @@ TEST(ObjectPoolTest, HandsOutSwitchedOffCopiesAndGrowsOnlyWhenAllowed) {
 TEST(ObjectPoolTest, APoolWithoutATemplateSaysSoOnceAndHandsOutNothing) {
     auto log = std::make_shared<CaptureSink>();
     World world;
+    test::RegisterFrameworkServices(world);
     world.log().AddSink(log);
     auto* pool = world.CreateObject("Pool")->AddComponent<ObjectPool>();
     EXPECT_EQ(pool->GetPooledGameObject(), nullptr);
@@ -64,6 +68,7 @@ TEST(ObjectPoolTest, APoolWithoutATemplateSaysSoOnceAndHandsOutNothing) {
 TEST(ObjectPoolTest, BoundsComeFromTheColliderOrTheRendererAsAskedOrElseThePosition) {
     auto log = std::make_shared<CaptureSink>();
     World world;
+    test::RegisterFrameworkServices(world);
     world.log().AddSink(log);
     GameObject* boxed = world.CreateObject("Boxed");
     boxed->transform().SetPosition({1.0f, 2.0f, 3.0f});

@@ -1,5 +1,7 @@
 #include "platform/framework/Pickable.h"
 
+#include "platform/framework/FrameworkServices.h"
+
 #include "platform/core/World.h"
 #include "platform/framework/PlayableCharacter.h"
 #include "platform/framework/SoundManager.h"
@@ -24,6 +26,7 @@ protected:
 
 TEST(PickableTest, OnlyAPlayableCharacterPicksItUpAndThenItIsSwitchedOffWithItsEffectAndSound) {
     World world;
+    test::RegisterFrameworkServices(world);
     GameObject* sounds = world.CreateObject("Sounds");
     auto* source = sounds->AddComponent<AudioSource>();
     sounds->AddComponent<SoundManager>();

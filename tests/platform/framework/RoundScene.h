@@ -2,6 +2,7 @@
 
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
+#include "platform/framework/FrameworkServices.h"
 #include "platform/framework/GameEvents.h"
 #include "platform/framework/GameManager.h"
 #include "platform/framework/InterfaceManager.h"
@@ -30,6 +31,7 @@ struct RoundScene {
     std::vector<std::string> events; // game events in the order sent
 
     explicit RoundScene(uint64_t seed = 5) : world(seed) {
+        RegisterFrameworkServices(world);
         world.log().AddSink(log);
         world.scenes().Register("StartScreen", [](World& w) { w.CreateObject("Title"); });
     }
