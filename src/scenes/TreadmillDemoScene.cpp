@@ -3,19 +3,16 @@
 #include "platform/core/World.h"
 #include "platform/framework/InterfaceManager.h"
 #include "platform/media/Camera.h"
-#include "platform/media/LevelTheme.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 #include "road/BlocksBuilder.h"
 #include "road/ChaseCamera.h"
-#include "road/ChunkGenerator.h"
 #include "road/RoadBlock.h"
 #include "road/TestFollower.h"
-#include "scenes/CarTemplates.h"
-#include "scenes/ChunkTemplates.h"
 #include "scenes/LevelData.h"
+#include "scenes/LevelScene.h"
 #include "scenes/RoadMesh.h"
 #include "scenes/RunnerScreens.h"
 #include "scenes/SceneTuning.h"
@@ -82,23 +79,8 @@ void TreadmillDemoScene::Build(World& world, const LevelData& levels) {
     level.minCarsOnSpline = 0; // the chunk road is the test rider's alone
     level.maxCarsOnSpline = 0;
 
-    GameObject* environment = world.CreateObject("Environment");
-    auto* theme = environment->AddComponent<LevelTheme>();
-    theme->sky = level.theme.sky;
-    theme->fog = level.theme.fog;
-    theme->fogStart = SceneTuning::kFogStart;
-    theme->fogEnd = SceneTuning::kFogEnd;
-
-    // The chunk road of the first level.
-    std::vector<GameObject*> cars = CarTemplates::Make(world, level);
-    GameObject* roadObject = world.CreateObject("ChunkGenerator");
-    roadObject->SetActive(false);
-    auto* road = roadObject->AddComponent<ChunkGenerator>();
-    for (const std::string& name : level.chunkKinds) {
-        if (const ChunkKind* kind = levels.chunkKind(name))
-            road->chunks.emplace_back(ChunkTemplates::Make(world, *kind, level, cars));
-    }
-    roadObject->SetActive(true);
+    LevelScene::BuildTheme(world, level);
+    LevelScene::BuildRoad(world, levels, level);
 
     GameObject* testRider = Bike(world, "TestRider", glm::vec4(0.2f, 0.5f, 0.95f, 1.0f));
     testRider->transform().SetPosition({0.0f, 0.0f, 0.0f});
