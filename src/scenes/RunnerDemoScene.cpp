@@ -97,13 +97,18 @@ void BuildScenery(World& world) {
 
     // Clouds drifting across the sky.
     // The bank's own shape is not drawn: it only gives the layer its width.
-    MeshRenderer* clouds = Shape(world, "Clouds", nullptr, {0.0f, 24.0f, 110.0f}, PrimitiveKind::Sphere,
+    MeshRenderer* clouds = Shape(world, "Clouds", nullptr, {0.0f, 17.0f, 120.0f}, PrimitiveKind::Sphere,
                                  {56.0f, 4.0f, 8.0f}, glm::vec4(1.0f));
     clouds->SetEnabled(false);
     for (int i = 0; i < 4; ++i) {
         const float x = -21.0f + 14.0f * static_cast<float>(i);
-        Shape(world, "Puff", &clouds->gameObject(), {x, random.Range(-2.0f, 3.0f), 0.0f}, PrimitiveKind::Sphere,
-              {random.Range(9.0f, 14.0f), random.Range(3.0f, 5.0f), 6.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
+        const float y = random.Range(-2.0f, 3.0f);
+        for (int puff = 0; puff < 3; ++puff) {
+            const float size = random.Range(4.0f, 7.0f);
+            Shape(world, "Puff", &clouds->gameObject(),
+                  {x + 3.0f * static_cast<float>(puff - 1), y + size * 0.2f, 0.0f}, PrimitiveKind::Sphere,
+                  {size * 1.4f, size, size}, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+        }
     }
     Scrolls(clouds->gameObject(), Runner::PossibleDirections::Left, 0.6f);
 }
@@ -120,8 +125,8 @@ void RunnerDemoScene::Build(World& world) {
 
     GameObject* cameraObject = world.CreateObject("MainCamera");
     cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0.0f, 3.2f, -7.0f});
-    cameraObject->transform().SetEulerAngles({12.0f, 0.0f, 0.0f});
+    cameraObject->transform().SetPosition({0.0f, 4.4f, -8.0f});
+    cameraObject->transform().SetEulerAngles({17.0f, 0.0f, 0.0f});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 60.0f;
     camera->farClip = 400.0f;

@@ -115,7 +115,7 @@ GameObject* RunnerTemplates::CoinArc(World& world) {
     for (int i = 0; i < 5; ++i) {
         GameObject* coin = Part(world, "Coin", *arc, {0.0f, heights[i], -3.0f + 1.5f * static_cast<float>(i)});
         coin->AddComponent<SphereCollider>(0.45f)->isTrigger = true;
-        coin->AddComponent<SpriteRenderer>("coin", glm::vec2(0.8f));
+        coin->AddComponent<SpriteRenderer>("coin", glm::vec2(0.8f), glm::vec4(1.0f, 0.8f, 0.15f, 1.0f));
         auto* points = coin->AddComponent<Runner::Coin>();
         points->PointsToAdd = T::kCoinPoints;
         points->PickEffect = sparkle;

@@ -81,6 +81,8 @@ TEST(RunnerScenesTest, TheSameSeedPlaysTheSameRound) {
 TEST(RunnerScenesTest, APlayerWhoJumpsEachBarrierKeepsRunningWhileTheSpeedRisesOverAMinute) {
     RunnerFixture game;
     game.Open("RunnerDemo");
+    // No speed orbs, whose bonus would hide the level's own rise (a jump over a barrier may take one).
+    game.world.FindObject("BonusSpawner")->GetComponent<Runner::Spawner>()->Spawning = false;
     ASSERT_TRUE(game.RunUntil([&] { return game.status() == GameStatus::GameInProgress; }, 5.0f));
     const double started = game.world.clock().time();
     float speedAtHalfMinute = 0.0f; // of the scene's time: the speed rises from the scene's start
