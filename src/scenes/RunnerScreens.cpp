@@ -82,7 +82,8 @@ RunnerScreensRig RunnerScreens::Round(World& world) {
     screen.LevelText->alignment = TextAlignment::Left;
     ui.Control(ButtonNames::PauseButton, canvas, At({1, 0}, {-20, 24}, {84, 84}, {1, 0}), "II", 40, kPanel,
                UiBuilder::Reach<GameManager>("GameManager", [](GameManager& game) {
-                   if (game.status() == GameStatus::GameInProgress)
+                   // A round that is over, or between lives, has nothing to pause.
+                   if (game.status() == GameStatus::GameInProgress || game.status() == GameStatus::BeforeGameStart)
                        game.Pause();
                }));
 

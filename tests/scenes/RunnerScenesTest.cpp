@@ -5,6 +5,7 @@
 #include "platform/framework/ObjectPool.h"
 #include "platform/framework/PoolableObject.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "road/BlocksBuilder.h"
 #include "road/ChaseCamera.h"
 #include "road/RoadBlock.h"
@@ -108,6 +109,35 @@ TEST(RunnerScenesTest, APlayerWhoJumpsEachBarrierKeepsRunningWhileTheSpeedRisesO
     EXPECT_NEAR(speedAtHalfMinute, 15.0f, 0.05f);
     EXPECT_NEAR(game.level()->Speed, 20.0f, 0.2f) << "at its maximum after a minute";
     EXPECT_GT(game.game()->points(), 65.0f * 10.0f) << "the running score and some coins";
+}
+
+TEST(RunnerScenesTest, TheRunnerJumpsOnTheMainActionOrATapOnTheTapZoneButNotOnAnotherControl) {
+    RunnerFixture game;
+    game.Open("RunnerDemo");
+    ASSERT_TRUE(game.RunUntil([&] { return game.status() == GameStatus::GameInProgress; }, 5.0f));
+    auto landed = [&] { return game.RunUntil([&] { return game.jumper()->grounded(); }, 2.0f); };
+
+    game.MainAction();
+    EXPECT_FALSE(game.jumper()->grounded());
+    EXPECT_GT(game.jumper()->height(), 0.0f);
+    ASSERT_TRUE(landed());
+    EXPECT_FLOAT_EQ(game.jumper()->height(), 0.0f);
+
+    game.input->Down(game.world.clock().frame() + 1, 270.0f, 600.0f); // the middle of the screen
+    game.world.Frame();
+    EXPECT_FALSE(game.jumper()->grounded()) << "a tap on the tap zone";
+    game.input->Up(game.world.clock().frame() + 1);
+    ASSERT_TRUE(landed());
+
+    const glm::vec2 pause = game.world.System<UISystem>().Locate("PauseButton").value();
+    game.input->Down(game.world.clock().frame() + 1, pause.x, pause.y);
+    game.world.Frame();
+    game.input->Up(game.world.clock().frame() + 1);
+    game.world.Frame();
+    EXPECT_TRUE(game.jumper()->grounded()) << "a press on the pause control is not a jump";
+    EXPECT_EQ(game.status(), GameStatus::Paused);
+    game.MainAction();
+    EXPECT_TRUE(game.jumper()->grounded()) << "no jumping while paused";
 }
 
 TEST(RunnerScenesTest, ASpeedOrbSpeedsTheLevelUpForFourSecondsAndSaysSo) {
