@@ -5,6 +5,7 @@
 #include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/World.h"
 #include "platform/framework/GameManager.h"
 #include "platform/framework/InterfaceManager.h"
@@ -222,6 +223,10 @@ nlohmann::json DescribeState(World& world) {
     state["runner"] = DescribeRunner(world);
     state["treadmill"] = DescribeTreadmill(world);
     return state;
+}
+
+std::string WriteState(World& world, const std::filesystem::path& file) {
+    return AtomicFile::Replace(file, DescribeState(world).dump(2) + "\n");
 }
 
 } // namespace lr

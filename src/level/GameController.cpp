@@ -50,10 +50,6 @@ constexpr int kWinCameraPathSamples = 10;
 
 } // namespace
 
-void GameController::Report(const std::string& problem) {
-    world().log().Write("GameController on " + gameObject().name() + ": " + problem);
-}
-
 UIManager* GameController::Screens() {
     return world().Singleton<UIManager>();
 }
@@ -138,7 +134,7 @@ std::optional<int64_t> GameController::LevelNumber() const {
 void GameController::StartGame() {
     world().log().Write("Starting game");
     isGameStarted = true;
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendLevelStart();
     UIManager* screens = Screens();
     if (screens)
@@ -180,7 +176,7 @@ void GameController::UnpauseGame() {
 }
 
 void GameController::RestartLevel() {
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendLevelRestart();
     VibratePop();
     world().LoadScene(world().activeSceneName());
@@ -317,7 +313,7 @@ Routine GameController::OnWin() {
     const int earned =
         Saturated(int64_t{kCoinsPerPickup} * coinsCollected + kLevelReward + int64_t{kCycleReward} * cycle);
     coinsTotalCollected = earned;
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendLevelFinish();
 
     UIManager* screens = Screens();

@@ -18,7 +18,7 @@ public:
     void ResetScore();
 
 private:
-    void Report(const std::string& what);
+    void Missing(const std::string& what) const;
 };
 
 } // namespace lr

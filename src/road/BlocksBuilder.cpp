@@ -24,8 +24,7 @@ RoadBlock* BlocksBuilder::CopyOf(const RoadBlock& block, glm::vec3 position) {
 void BlocksBuilder::OnSceneStart() {
     RoadBlock* start = StartRoadBlock.get();
     if (!start || !PlayerFollower) {
-        world().log().Write("BlocksBuilder on " + gameObject().name() + ": no " +
-                            (!start ? "start road block" : "player follower") + "; the road is not built");
+        Report(std::string("no ") + (!start ? "start road block" : "player follower") + "; the road is not built");
         return;
     }
     _initialPosition = start->transform().position();

@@ -17,8 +17,8 @@ void RoadBlock::OnCreate() {
         _calculatedLength = box->size.z - 0.1f;
         return;
     }
-    world().log().Write("RoadBlock on " + gameObject().name() + ": its spline path on " + path->gameObject().name() +
-                        " has no box collider to measure; using length " + std::to_string(length));
+    Report("its spline path on " + path->gameObject().name() + " has no box collider to measure; using length " +
+           std::to_string(length));
     _calculatedLength = length;
 }
 

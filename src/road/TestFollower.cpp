@@ -10,8 +10,7 @@ void TestFollower::OnSceneStart() {
     follower = gameObject().GetComponent<SplineFollower>();
     ChunkGenerator* road = world().Singleton<ChunkGenerator>();
     if (!follower || !road || road->chunkComputers.empty()) {
-        world().log().Write("TestFollower on " + gameObject().name() + ": " +
-                            (!follower ? "no spline follower on it" : "no chunk road to ride") + "; it stays put");
+        Report(std::string(!follower ? "no spline follower on it" : "no chunk road to ride") + "; it stays put");
         return;
     }
     follower->spline = road->chunkComputers[0];
@@ -22,8 +21,7 @@ void TestFollower::MoveToNextSpline() {
     world().log().Write("Go To next Spline");
     ChunkGenerator* road = world().Singleton<ChunkGenerator>();
     if (!road || static_cast<int>(road->chunkComputers.size()) <= currentSpline) {
-        world().log().Write("TestFollower on " + gameObject().name() + ": the chunk road has no path " +
-                            std::to_string(currentSpline) + " to hand over to; it stops here");
+        Report("the chunk road has no path " + std::to_string(currentSpline) + " to hand over to; it stops here");
         return;
     }
     StartRoutine(SetFollowerToNewSpline());

@@ -16,9 +16,8 @@ void OutOfBoundsRecycle::OnFrame() {
     if (!poolable || !level) {
         if (!_warned) {
             _warned = true;
-            world().log().Write("OutOfBoundsRecycle on " + gameObject().name() + ": " +
-                                (!poolable ? "no PoolableObject on it" : "no level manager in the scene") +
-                                "; it is never recycled");
+            Report(std::string(!poolable ? "no PoolableObject on it" : "no level manager in the scene") +
+                   "; it is never recycled");
         }
         return;
     }

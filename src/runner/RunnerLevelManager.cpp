@@ -10,8 +10,7 @@ void RunnerLevelManager::InstantiateCharacters() {
     CurrentPlayableCharacters = {};
     const GameObject* start = StartingPosition.get();
     if (!start) {
-        world().log().Write("RunnerLevelManager on " + gameObject().name() +
-                            ": no starting position; the characters start at the origin");
+        Report("no starting position; the characters start at the origin");
     }
     const glm::vec3 origin = start ? start->transform().position() : glm::vec3(0.0f);
     const glm::quat rotation = start ? start->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -23,8 +22,7 @@ void RunnerLevelManager::InstantiateCharacters() {
             character->SetInitialPosition(copy->transform().position());
             CurrentPlayableCharacters.emplace_back(character);
         } else {
-            world().log().Write("RunnerLevelManager on " + gameObject().name() + ": the chosen character " +
-                                chosen->name() + " has no PlayableCharacter");
+            Report("the chosen character " + chosen->name() + " has no PlayableCharacter");
         }
     } else {
         if (PlayableCharacters.empty())

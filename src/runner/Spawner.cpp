@@ -13,7 +13,7 @@ namespace lr::Runner {
 void Spawner::OnCreate() {
     _objectPooler = gameObject().GetComponent<ObjectPool>();
     if (!_objectPooler)
-        world().log().Write("Spawner on " + gameObject().name() + ": no object pool on it; nothing is spawned");
+        Report("no object pool on it; nothing is spawned");
     _startTime = static_cast<float>(world().clock().time());
 }
 

@@ -19,9 +19,8 @@ void WaterSpeed::OnFrame() {
     if (!level || !renderer) {
         if (!_warned) {
             _warned = true;
-            world().log().Write("WaterSpeed on " + gameObject().name() + ": " +
-                                (!level ? "no level manager in the scene" : "no renderer on it") +
-                                "; the water does not follow the level speed");
+            Report(std::string(!level ? "no level manager in the scene" : "no renderer on it") +
+                   "; the water does not follow the level speed");
         }
         return;
     }

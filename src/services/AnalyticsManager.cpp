@@ -8,16 +8,20 @@
 
 namespace lr::Analytics {
 
-Ref<AnalyticsManager> AnalyticsManager::_instance;
-
-AnalyticsManager* AnalyticsManager::Instance() {
-    return _instance.get();
+// Looked for at each send, which is rare: the front is found among the world's objects, active or not.
+AnalyticsManager* AnalyticsManager::Instance(World& world) {
+    for (AnalyticsManager* front : world.FindAll<AnalyticsManager>(true)) {
+        if (front->_registration.registered && !front->destroyed())
+            return front;
+    }
+    return nullptr;
 }
 
 void AnalyticsManager::OnSceneStart() {
-    if (!_instance) {
-        _instance = this;
-    } else if (_instance.get() != this) {
+    AnalyticsManager* registered = Instance(world());
+    if (!registered) {
+        _registration.registered = true;
+    } else if (registered != this) {
         world().Destroy(&gameObject()); // at the end of the frame: the steps below still run for this copy
     }
     InitializeManager();

@@ -30,7 +30,7 @@ protected:
 TEST_F(RunnerCommandLineTest, AnUnknownSceneExitsWithStatusTwoAndNamesTheScenes) {
     ProgramResult result = Run({"--scene", "Nowhere", "--frames", "10"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_THAT(result.err, HasSubstr("--scene Nowhere: no scene of that name"));
+    EXPECT_THAT(result.err, HasSubstr("--scene \"Nowhere\": no scene of that name"));
     for (const char* scene :
          {"Boot", "Level1", "Level12", "RunnerSplash", "StartScreen", "RunnerDemo", "TreadmillDemo"})
         EXPECT_THAT(result.err, HasSubstr(scene));

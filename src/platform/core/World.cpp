@@ -654,8 +654,14 @@ void World::MissingService(const std::string& type) {
 
 // --- Physics delivery ----------------------------------------------------------------------------------------
 
+// Contacts reach live, active objects, and nothing while the world ends: colliders that go then owe exits to
+// objects that are going too.
+bool World::Reachable(const GameObject& object) const {
+    return !_tearingDown && !object._destroyed && object.activeInHierarchy();
+}
+
 void World::SendContactEnter(GameObject& object, const Contact& contact) {
-    if (object._destroyed || !object.activeInHierarchy())
+    if (!Reachable(object))
         return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
         if (behaviour->_created && !behaviour->_destroyed) {
@@ -665,7 +671,7 @@ void World::SendContactEnter(GameObject& object, const Contact& contact) {
 }
 
 void World::SendTriggerEnter(GameObject& object, Collider& other) {
-    if (object._destroyed || !object.activeInHierarchy())
+    if (!Reachable(object))
         return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
         if (behaviour->_created && !behaviour->_destroyed) {
@@ -675,7 +681,7 @@ void World::SendTriggerEnter(GameObject& object, Collider& other) {
 }
 
 void World::SendTriggerExit(GameObject& object, Collider& other) {
-    if (object._destroyed || !object.activeInHierarchy())
+    if (!Reachable(object))
         return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
         if (behaviour->_created && !behaviour->_destroyed) {

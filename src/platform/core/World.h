@@ -211,7 +211,7 @@ public:
         return it == _servicesByType.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // --- Physics delivery: contact callbacks to every behaviour of an active object --------------------------
+    // --- Physics delivery: contact callbacks to every behaviour of an active object; none while the world ends
     void SendContactEnter(GameObject& object, const Contact& contact);
     void SendTriggerEnter(GameObject& object, Collider& other);
     void SendTriggerExit(GameObject& object, Collider& other);
@@ -239,6 +239,7 @@ private:
                                 const glm::quat* rotation);
     Component* CopyOf(const Component& component, GameObject& copy) const;
     bool Findable(const GameObject& object, bool includeInactive) const;
+    bool Reachable(const GameObject& object) const;
     void Refresh(Behaviour& behaviour);
     void Enlist(Behaviour& behaviour);
     void RunFrameSteps(const std::vector<Behaviour*>& behaviours, const char* step, void (Behaviour::*run)());

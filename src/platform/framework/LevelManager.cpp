@@ -15,8 +15,7 @@ GameManager* LevelManager::Game() {
     GameManager* game = world().Singleton<GameManager>();
     if (!game && !_warnedNoGame) {
         _warnedNoGame = true;
-        world().log().Write("LevelManager on " + gameObject().name() +
-                            ": no game manager in the scene; no status, points or lives are kept");
+        Report("no game manager in the scene; no status, points or lives are kept");
     }
     return game;
 }

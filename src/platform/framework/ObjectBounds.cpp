@@ -16,9 +16,8 @@ Bounds ObjectBounds::GetBounds() const {
     }
     if (!_warned) {
         _warned = true;
-        world().log().Write("ObjectBounds on " + gameObject().name() + ": no " +
-                            (BoundsBasedOn == Source::Collider ? "collider" : "renderer") +
-                            " to measure; taking its position as its bounds");
+        Report(std::string("no ") + (BoundsBasedOn == Source::Collider ? "collider" : "renderer") +
+               " to measure; taking its position as its bounds");
     }
     return Bounds{transform().position(), glm::vec3(0.0f)};
 }

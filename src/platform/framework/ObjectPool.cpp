@@ -18,7 +18,7 @@ GameObject* ObjectPool::AddCopy() {
     if (!original) {
         if (!_warned) {
             _warned = true;
-            world().log().Write("ObjectPool on " + gameObject().name() + ": no template to copy; the pool is empty");
+            Report("no template to copy; the pool is empty");
         }
         return nullptr;
     }

@@ -8,7 +8,7 @@ namespace lr {
 void SoundManager::OnCreate() {
     _source = gameObject().GetComponent<AudioSource>();
     if (!_source)
-        world().log().Write("SoundManager on " + gameObject().name() + ": no audio source to play on; silent");
+        Report("no audio source to play on; silent");
 }
 
 void SoundManager::PlaySound(const AudioClipPtr& clip, glm::vec3) {

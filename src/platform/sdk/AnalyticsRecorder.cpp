@@ -14,6 +14,8 @@ void AnalyticsRecorder::Record(Event event) {
                             {"event", event.name},
                             {"values", event.values},
                             {"frame", world().clock().frame()}};
+        if (event.valueToSum)
+            line["valueToSum"] = *event.valueToSum;
         std::ofstream out(_file, std::ios::app);
         out << line.dump() << '\n';
         if (!out && !_fileFailed) {
@@ -21,7 +23,10 @@ void AnalyticsRecorder::Record(Event event) {
             world().log().Write("Analytics: cannot write " + _file.string());
         }
     }
+    if (_events.size() == kKeptEvents)
+        _events.pop_front();
     _events.push_back(std::move(event));
+    ++_recorded;
 }
 
 } // namespace lr

@@ -27,7 +27,7 @@ public:
     };
     enum class Step { Running, Finished, TargetGone };
 
-    // A non-positive `seconds` makes a tween that jumps to its end on its first step.
+    // A non-positive `seconds` makes a tween that jumps to its end on its first step in which game time runs.
     TweenState(Kind kind, Transform& target, float seconds, int64_t createdFrame);
 
     Kind kind() const { return _kind; }

@@ -24,7 +24,7 @@ class TweenAnimation;
 // its completion. Every tween eases out-quad unless told otherwise. The start value is the target's value when the
 // tween is started.
 // A non-positive duration is logged with the object's name; the tween jumps to its end value and completes on its
-// first step.
+// first step in which game time runs.
 class TweenSystem : public FrameSystem {
 public:
     explicit TweenSystem(World& world);

@@ -19,6 +19,7 @@ struct ButtonNames {
     static constexpr const char* ShopButton = "ShopButton";
     static constexpr const char* FacebookButton = "FacebookButton";
     static constexpr const char* TwitterButton = "TwitterButton";
+    static constexpr const char* AdCloseButton = "AdCloseButton"; // closes a full-screen ad
 
     // The runner module's scenes.
     static constexpr const char* MainActionButton = "MainActionButton"; // the tap zone of the main action
@@ -26,7 +27,7 @@ struct ButtonNames {
     static constexpr const char* ResetScoreButton = "ResetScoreButton";
     static constexpr const char* CharacterButton = "CharacterButton"; // picks the next runner on the title screen
 
-    // Every control of a level scene.
+    // The controls of a level scene's screens (the ad's close control comes with the ad).
     static constexpr std::array<const char*, 13> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,

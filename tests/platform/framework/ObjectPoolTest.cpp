@@ -80,7 +80,7 @@ TEST(ObjectPoolTest, BoundsComeFromTheColliderOrTheRendererAsAskedOrElseThePosit
     fromCollider->BoundsBasedOn = ObjectBounds::Source::Renderer;
     EXPECT_EQ(fromCollider->GetBounds().size(), glm::vec3(0.0f)) << "no renderer: a point";
     EXPECT_EQ(fromCollider->GetBounds().center, glm::vec3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(log->Count("ObjectBounds on Boxed: no renderer to measure"), 1);
+    EXPECT_EQ(log->Count("PoolableObject on Boxed: no renderer to measure"), 1);
 }
 
 } // namespace

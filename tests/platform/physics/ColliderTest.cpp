@@ -222,5 +222,43 @@ TEST(ColliderTest, ABodyIsCarriedByTheCollidersOfItsChildren) {
     EXPECT_NEAR(car->transform().position().y, -0.5f, 0.05f);
 }
 
+// Notes the trigger exits its object hears, in a list that outlives the world.
+class ExitNotes : public Behaviour {
+public:
+    explicit ExitNotes(std::vector<std::string>& notes) : _notes(&notes) {}
+
+protected:
+    void OnTriggerExit(Collider& other) override {
+        _notes->push_back(gameObject().name() + " left " + other.gameObject().name());
+    }
+
+private:
+    std::vector<std::string>* _notes;
+};
+
+TEST(ColliderTest, NoTriggerExitReachesTheGameWhileTheWorldEnds) {
+    std::vector<std::string> notes;
+    {
+        World world(1);
+        world.Register<PhysicsWorld>();
+        GameObject* zone = world.CreateObject("Zone");
+        zone->AddComponent<BoxCollider>(glm::vec3(4.0f))->isTrigger = true;
+        zone->AddComponent<ExitNotes>(notes);
+        GameObject* coin = world.CreateObject("Coin");
+        coin->AddComponent<SphereCollider>(0.5f);
+        coin->AddComponent<ExitNotes>(notes);
+        GameObject* rider = world.CreateObject("Rider");
+        rider->AddComponent<SphereCollider>(0.5f);
+        rider->AddComponent<ExitNotes>(notes);
+        world.RunFrames(3);
+
+        world.Destroy(coin); // while the world runs, leaving is heard
+        world.Frame();
+        EXPECT_THAT(notes, ::testing::ElementsAre("Zone left Coin"));
+        notes.clear();
+    }
+    EXPECT_THAT(notes, ::testing::IsEmpty());
+}
+
 } // namespace
 } // namespace lr

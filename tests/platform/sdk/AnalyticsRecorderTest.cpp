@@ -35,10 +35,36 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(nlohmann::json::parse(first)["event"], "af_level_3_start");
-    EXPECT_EQ(nlohmann::json::parse(second)["service"], "facebook");
+    nlohmann::json facebook = nlohmann::json::parse(second);
+    EXPECT_EQ(facebook["service"], "facebook");
+    EXPECT_EQ(facebook["values"], nlohmann::json::object()); // the game's events carry no parameters
+    EXPECT_EQ(facebook["valueToSum"], 0.0);
     EXPECT_TRUE(capture->Contains("af_level_3_start"));
     for (const std::string& line : capture->lines())
         EXPECT_EQ(line.find("secret-dev-key"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(AnalyticsRecorderTest, MemoryHoldsOnlyTheLatestEventsWhileTheFileGetsEveryOne) {
+    World world;
+    world.Register<AnalyticsRecorder>();
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-bound-test.jsonl";
+    std::filesystem::remove(file);
+    auto& recorder = world.System<AnalyticsRecorder>();
+    recorder.SetFile(file);
+    const size_t total = AnalyticsRecorder::kKeptEvents + 5;
+    for (size_t i = 0; i < total; ++i)
+        recorder.Record({"facebook", "fb_event_" + std::to_string(i), {}});
+    EXPECT_EQ(recorder.events().size(), AnalyticsRecorder::kKeptEvents);
+    EXPECT_EQ(recorder.events().front().name, "fb_event_5");
+    EXPECT_EQ(recorder.events().back().name, "fb_event_" + std::to_string(total - 1));
+    EXPECT_EQ(recorder.recordedCount(), total);
+
+    std::ifstream in(file);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_EQ(lines, total);
     std::filesystem::remove(file);
 }
 

@@ -68,6 +68,21 @@ TEST_F(TweenSystemTest, CompletionFiresOnceAtTheEndInGameTimeAndEasesOutQuadByDe
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+TEST_F(TweenSystemTest, ATweenWithNoLengthWaitsForTimeToRun) {
+    world.clock().SetTimeScale(0.0f);
+    Transform& shield = world.CreateObject("Shield")->transform();
+    int completed = 0;
+    tweens.ScaleTo(shield, 0.0f, 0.0f).OnComplete(*hud, [&](Behaviour&) { ++completed; });
+    world.RunFrames(60);
+    EXPECT_EQ(shield.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(completed, 0);
+
+    world.clock().SetTimeScale(1.0f);
+    world.RunFrames(1);
+    EXPECT_EQ(shield.localScale(), glm::vec3(0.0f));
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenSystemTest, TimeScaleZeroFreezesATween) {
     Transform& heart = world.CreateObject("Heart")->transform();
     int completed = 0;
