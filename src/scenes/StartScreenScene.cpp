@@ -51,7 +51,7 @@ void StartScreenScene::Build(World& world) {
         ->AddComponent<Button>(ButtonNames::StartButton)
         ->onClick.Connect(*start, [](StartScreen& screen) { screen.GoToLevel(); });
 
-    ui.Label("Title", canvas, UiBuilder::At({0.5f, 0.2f}, {0, 0}, {520, 120}), "HURDLE DASH", 72, kGold);
+    ui.Label("Title", canvas, UiBuilder::At({0.5f, 0.2f}, {0, 0}, {520, 120}), "HURDLE DASH", 60, kGold);
     ui.Label("Subtitle", canvas, UiBuilder::At({0.5f, 0.28f}, {0, 0}, {520, 40}), "jump the barriers, grab the coins",
              26);
     Text* best = ui.Label("Best", canvas, UiBuilder::At({0.5f, 0.36f}, {0, 0}, {400, 44}), "", 32);
