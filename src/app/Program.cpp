@@ -3,7 +3,7 @@
 #include "app/DataDirectory.h"
 #include "app/HeadlessLoop.h"
 #include "app/StateReport.h"
-#include "app/WindowLoop.h"
+#include "app/WindowModule.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
@@ -36,7 +36,7 @@ bool Program::Fail(int exitCode, const std::string& message) {
 
 int Program::Run() {
     // The window opens once the input files are known to be good, so a bad file is reported as such.
-    if (!LoadInputFiles() || !OpenWindow() || !OpenLog() || !OpenStore())
+    if (!LoadInputFiles() || !OpenLoop() || !OpenLog() || !OpenStore())
         return _exitCode;
     ConfigureServices();
     ChooseInput();
@@ -83,12 +83,14 @@ bool Program::CheckScene(const std::string& name) {
     return Fail(2, "--scene " + Quote(name) + ": no scene of that name; the scenes are " + known);
 }
 
-bool Program::OpenWindow() {
-    if (_options.headless)
+bool Program::OpenLoop() {
+    if (_options.headless) {
+        _loop = std::make_unique<HeadlessLoop>();
         return true;
+    }
     std::string error;
-    _window = WindowLoop::Open(_options, _out, &error);
-    return _window ? true : Fail(1, error);
+    _loop = WindowModule::OpenWindow(_options, _out, &error);
+    return _loop ? true : Fail(1, error);
 }
 
 bool Program::OpenLog() {
@@ -147,8 +149,7 @@ void Program::ChooseInput() {
 bool Program::Boot() {
     RegisterScenes(_world->scenes(), std::make_shared<const LevelData>(std::move(*_levels)));
     _levels.reset();
-    if (_window)
-        _window->Attach(*_world, _replayInput != nullptr);
+    _loop->Attach(*_world, _replayInput != nullptr);
     // A scene asked for by name opens directly, so the boot scene never loads the stored level over it.
     return _world->Boot(_options.scene.value_or("Boot"));
 }
@@ -162,8 +163,7 @@ bool Program::RunIsOver() const {
 }
 
 int Program::RunLoop() {
-    auto over = [this] { return RunIsOver(); };
-    return _window ? _window->Run(*_world, over) : HeadlessLoop::Run(*_world, over);
+    return _loop->Run(*_world, [this] { return RunIsOver(); });
 }
 
 int Program::EndRun(int exitCode) {
