@@ -47,6 +47,8 @@ public:
     int drawCalls() const { return _drawCalls; }
 
     GLuint atlasTexture() const { return _atlas.texture(); }
+    // The tiled textures, in the order of TiledTextures::Names().
+    std::vector<GLuint> tiledTextures() const;
 
 private:
     // A generated mesh's GPU copy; not drawable when the mesh has a problem.
@@ -57,6 +59,7 @@ private:
 
     const GpuMesh* MeshFor(const Mesh& mesh);
     void DrawOpaque();
+    void DrawSurfaces();
     void DrawSky();
     void DrawBlended();
     void UseMeshProgram(float rim);
@@ -66,7 +69,9 @@ private:
     GlProgram _meshProgram;
     GlProgram _skyProgram;
     GlProgram _spriteProgram;
+    GlProgram _surfaceProgram;
     AtlasTexture _atlas;
+    std::vector<std::unique_ptr<AtlasTexture>> _tiled; // in the order of TiledTextures::Names()
     std::unique_ptr<QuadBatch> _quads;
     GLuint _instanceBuffer = 0;
     GLuint _skyVao = 0;

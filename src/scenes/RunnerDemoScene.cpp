@@ -51,18 +51,22 @@ void Scrolls(GameObject& object, Runner::PossibleDirections direction, float spe
 }
 
 void BuildScenery(World& world) {
-    // The track: its texture scrolls toward the camera as fast as everything on it (one repeat per 8 units).
+    // The track: its texture scrolls toward the camera as fast as everything on it, one repeat every 8 units.
+    // It lies turned so that its texture's width, which the scroll moves, runs down the track.
     MeshRenderer* track = Shape(world, "Track", nullptr, {0.0f, 0.0f, 40.0f}, PrimitiveKind::Plane,
-                                {2.0f * T::kTrackHalfWidth, 1.0f, 100.0f}, glm::vec4(0.36f, 0.34f, 0.4f, 1.0f));
+                                {100.0f, 1.0f, 2.0f * T::kTrackHalfWidth}, glm::vec4(1.0f));
+    track->transform().SetEulerAngles({0.0f, -90.0f, 0.0f});
     track->texture = "track";
     track->textureScale = {100.0f / 8.0f, 1.0f};
     track->gameObject().AddComponent<Runner::ParallaxOffset>()->Speed = 300.0f / 8.0f;
 
-    // A stream beside the track, flowing faster as the level speeds up.
+    // A stream beside the track, flowing toward the camera, faster as the level speeds up (its ripples repeat
+    // every 6 units).
     MeshRenderer* stream = Shape(world, "Stream", nullptr, {-T::kTrackHalfWidth - 1.1f, 0.01f, 40.0f},
-                                 PrimitiveKind::Plane, {1.6f, 1.0f, 100.0f}, glm::vec4(0.2f, 0.55f, 0.85f, 1.0f));
+                                 PrimitiveKind::Plane, {1.6f, 1.0f, 100.0f}, glm::vec4(1.0f));
     stream->shader = Renderer::Shader::Water;
-    stream->textureScale = {100.0f / 6.0f, 1.0f};
+    stream->texture = "water";
+    stream->textureScale = {1.0f, 100.0f / 6.0f};
     auto* flow = stream->gameObject().AddComponent<Runner::WaterSpeed>();
     flow->MinimumWaterSpeed = 0.6f;
     flow->MaximumWaterSpeed = 1.8f;

@@ -40,7 +40,7 @@ void StartScreenScene::Build(World& world) {
 
     // A backdrop of stripes drifting slowly across the screen.
     GameObject* backdrop = ui.Element("Backdrop", canvas, UIRect::Stretched());
-    auto* stripes = backdrop->AddComponent<RawImage>("stripes", glm::vec4(0.16f, 0.2f, 0.34f, 1.0f));
+    auto* stripes = backdrop->AddComponent<RawImage>("stripes");
     stripes->textureScale = {3.0f, 5.0f};
     backdrop->AddComponent<Runner::ParallaxOffset>()->Speed = 30.0f;
 
