@@ -17,7 +17,8 @@ void RegisterScenes(SceneRegistry& scenes, std::shared_ptr<const LevelData> leve
 // why and builds nothing, so that no level starts on bad data.
 void RegisterScenes(SceneRegistry& scenes);
 
-// What a replay of the game may name: every control its screens and ads show, and the input buttons.
+// What a replay of the game may name: every control its screens, its ads and the runner scenes show, and the input
+// buttons.
 ReplayNames GameReplayNames();
 
 } // namespace lr

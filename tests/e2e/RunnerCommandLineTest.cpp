@@ -58,6 +58,18 @@ TEST_F(RunnerCommandLineTest, TheRunnerDemoOpensDirectlyAndReportsItsRoundTheSam
     EXPECT_EQ(first["runner"], second["runner"]);
 }
 
+TEST_F(RunnerCommandLineTest, AReplayPressesTheRunnerScenesControlsFromTheTitleScreenToAPausedRound) {
+    WriteFile(scratch / "r.txt", "lanerider-replay 1\nseed 7\nframe 10 press CharacterButton\nframe 20 key MainAction\n"
+                                 "frame 300 press PauseButton\n");
+    ProgramResult result = Run({"--scene", "StartScreen", "--replay", (scratch / "r.txt").string(), "--frames", "320",
+                                "--state", (scratch / "s.json").string(), "--log", (scratch / "log.txt").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    nlohmann::json state = State("s.json");
+    EXPECT_EQ(state["scene"], "RunnerDemo");
+    EXPECT_EQ(state["runner"]["status"], "Paused");
+    EXPECT_EQ(state["timeScale"], 0.0);
+}
+
 TEST_F(RunnerCommandLineTest, TheTreadmillDemoReportsItsBlocksAndShifts) {
     ProgramResult result =
         Run({"--scene", "TreadmillDemo", "--frames", "600", "--state", (scratch / "s.json").string()});

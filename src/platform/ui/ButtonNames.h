@@ -26,6 +26,7 @@ struct ButtonNames {
     static constexpr const char* MenuButton = "MenuButton";
     static constexpr const char* ResetScoreButton = "ResetScoreButton";
     static constexpr const char* CharacterButton = "CharacterButton"; // picks the next runner on the title screen
+    static constexpr std::array<const char*, 4> runner{MainActionButton, MenuButton, ResetScoreButton, CharacterButton};
 
     // The controls of a level scene's screens (the ad's close control comes with the ad).
     static constexpr std::array<const char*, 13> all{
