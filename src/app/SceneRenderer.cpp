@@ -103,16 +103,20 @@ const GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     }
 }
 
+void SceneRenderer::UseLitProgram(const GlProgram& program) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(_list.viewProjection));
+    glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(_list.eye));
+    glUniform3fv(program.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
+    glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
+    glUniform3fv(program.Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(program.Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(_list.fogColor));
+    glUniform2fv(program.Uniform("uFog"), 1, glm::value_ptr(_list.fog));
+}
+
 void SceneRenderer::UseMeshProgram(float rim) {
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(_list.viewProjection));
-    glUniform3fv(_meshProgram.Uniform("uCamera"), 1, glm::value_ptr(_list.eye));
-    glUniform3fv(_meshProgram.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
-    glUniform3fv(_meshProgram.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
-    glUniform3fv(_meshProgram.Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(_meshProgram.Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
-    glUniform3fv(_meshProgram.Uniform("uFogColor"), 1, glm::value_ptr(_list.fogColor));
-    glUniform2fv(_meshProgram.Uniform("uFog"), 1, glm::value_ptr(_list.fog));
+    UseLitProgram(_meshProgram);
     glUniform1f(_meshProgram.Uniform("uRim"), rim);
 }
 
@@ -159,15 +163,7 @@ std::vector<GLuint> SceneRenderer::tiledTextures() const {
 void SceneRenderer::DrawSurfaces() {
     if (_list.surfaces.empty())
         return;
-    _surfaceProgram.Use();
-    glUniformMatrix4fv(_surfaceProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(_list.viewProjection));
-    glUniform3fv(_surfaceProgram.Uniform("uCamera"), 1, glm::value_ptr(_list.eye));
-    glUniform3fv(_surfaceProgram.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
-    glUniform3fv(_surfaceProgram.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
-    glUniform3fv(_surfaceProgram.Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(_surfaceProgram.Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
-    glUniform3fv(_surfaceProgram.Uniform("uFogColor"), 1, glm::value_ptr(_list.fogColor));
-    glUniform2fv(_surfaceProgram.Uniform("uFog"), 1, glm::value_ptr(_list.fog));
+    UseLitProgram(_surfaceProgram);
     glUniform1f(_surfaceProgram.Uniform("uTime"), _list.time);
     glUniform1i(_surfaceProgram.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);

@@ -62,6 +62,8 @@ private:
     void DrawSurfaces();
     void DrawSky();
     void DrawBlended();
+    // Uses a program of the lit mesh shaders and gives it the view, the light and the fog.
+    void UseLitProgram(const GlProgram& program);
     void UseMeshProgram(float rim);
     void UseSpriteProgram(bool additive);
     void DrawMeshBatch(const DrawList::Batch& batch);

@@ -1,8 +1,14 @@
 #include "app/Shaders.h"
 
+#include <string>
+
 namespace lr {
 
-const char* const Shaders::kMeshVertex = R"(#version 300 es
+namespace {
+
+// What the lit mesh shaders share: the mesh's vertex attributes, the instance's model matrix, normal matrix and
+// tint (as DrawList::Instance lays them out), the view and the light.
+const std::string kLitMeshInputs = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -20,7 +26,9 @@ uniform vec3 uSunDirection; // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform float uRim; // 0 for solid surfaces
+)";
+
+const std::string kMeshVertexSource = kLitMeshInputs + R"(uniform float uRim; // 0 for solid surfaces
 uniform vec3 uFogColor;
 uniform vec2 uFog; // start and end distance
 out vec4 vColor;
@@ -54,34 +62,7 @@ void main() {
 }
 )";
 
-const char* const Shaders::kMeshFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
-
-const char* const Shaders::kSurfaceVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCamera;
-uniform vec3 uSunDirection; // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uFogColor;
+const std::string kSurfaceVertexSource = kLitMeshInputs + R"(uniform vec3 uFogColor;
 uniform vec2 uFog; // start and end distance
 uniform vec2 uTextureScale;
 uniform vec2 uTextureOffset;
@@ -101,6 +82,21 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
+
+} // namespace
+
+const char* const Shaders::kMeshVertex = kMeshVertexSource.c_str();
+
+const char* const Shaders::kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* const Shaders::kSurfaceVertex = kSurfaceVertexSource.c_str();
 
 const char* const Shaders::kSurfaceFragment = R"(#version 300 es
 precision mediump float;
