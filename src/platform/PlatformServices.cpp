@@ -6,6 +6,7 @@
 #include "platform/framework/GameEvents.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "platform/sdk/AppEventsSdk.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -22,6 +23,7 @@ void RegisterPlatformServices(World& world) {
     world.Register<AttributionSdk>();
     world.Register<AppEventsSdk>();
     world.Register<HapticsSdk>();
+    world.Register<AdsSdk>();
     world.Register<GameEvents>();
     world.Register<CharacterSelector>();
     world.Register<UISystem>();
