@@ -13,23 +13,69 @@ Transform::Transform(const Transform& other)
     : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
       _localScale(other._localScale) {}
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
 
-glm::vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+void Transform::SetLocalPosition(glm::vec3 position) {
+    _localPosition = position;
+    PoseChanged();
+}
 
-glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+void Transform::SetLocalRotation(glm::quat rotation) {
+    _localRotation = glm::normalize(rotation);
+    PoseChanged();
+}
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetLocalScale(glm::vec3 scale) {
+    _localScale = scale;
+    PoseChanged();
+}
 
-glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+void Transform::PoseChanged() {
+    if (_worldStale)
+        return;
+    _worldStale = true;
+    ++_poseVersion;
+    for (Transform* child : _children)
+        child->PoseChanged();
+}
+
+const Transform::Pose& Transform::WorldPose() const {
+    if (!_worldStale)
+        return _world;
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
+    if (_parent) {
+        const Pose& parent = _parent->WorldPose();
+        _world.matrix = parent.matrix * local;
+        _world.rotation = parent.rotation * _localRotation;
+        _world.lossyScale = parent.lossyScale * _localScale;
+    } else {
+        _world.matrix = local;
+        _world.rotation = _localRotation;
+        _world.lossyScale = _localScale;
+    }
+    _world.hasInverse = false;
+    _worldStale = false;
+    return _world;
+}
+
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
 void Transform::SetPosition(glm::vec3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(glm::quat rotation) {
     rotation = glm::normalize(rotation);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * rotation) : rotation;
+    PoseChanged();
 }
 
 void Transform::Translate(glm::vec3 offset, Space space) {
@@ -38,13 +84,15 @@ void Transform::Translate(glm::vec3 offset, Space space) {
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     glm::vec3 forward = target - position();
-    if (glm::dot(forward, forward) < 1e-12f) return; // looking at itself: keep the rotation
+    if (glm::dot(forward, forward) < 1e-12f)
+        return; // looking at itself: keep the rotation
     forward = glm::normalize(forward);
     glm::vec3 right = glm::cross(worldUp, forward);
     if (glm::dot(right, right) < 1e-12f) {
         // Up and forward are parallel: pick any right axis perpendicular to forward.
         right = glm::cross(glm::vec3(0, 0, 1), forward);
-        if (glm::dot(right, right) < 1e-12f) right = glm::cross(glm::vec3(1, 0, 0), forward);
+        if (glm::dot(right, right) < 1e-12f)
+            right = glm::cross(glm::vec3(1, 0, 0), forward);
     }
     right = glm::normalize(right);
     glm::vec3 up = glm::cross(forward, right);
@@ -56,39 +104,43 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
     glm::quat turn = EulerToQuat(eulerDegrees);
     if (space == Space::Self) {
-        _localRotation = glm::normalize(_localRotation * turn);
+        SetLocalRotation(_localRotation * turn);
     } else {
         SetRotation(turn * rotation());
     }
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    glm::vec3 inParent = _localPosition + _localRotation * (_localScale * local);
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    return glm::vec3(WorldPose().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    glm::vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
-    glm::vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-    // A zero scale flattens an axis; every point on it maps back to 0 rather than to inf or NaN.
-    glm::vec3 local(0.0f);
-    for (int axis = 0; axis < 3; ++axis) {
-        if (_localScale[axis] != 0.0f) local[axis] = unrotated[axis] / _localScale[axis];
-    }
-    return local;
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::mat4_cast(_localRotation);
-    local[0] *= _localScale.x;
-    local[1] *= _localScale.y;
-    local[2] *= _localScale.z;
-    local[3] = glm::vec4(_localPosition, 1.0f);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::WorldToLocal() const {
+    const Pose& pose = WorldPose();
+    if (pose.hasInverse)
+        return pose.inverse;
+    // Undo the parent's, then this one's translation, rotation and scale. A zero scale flattens an axis; every
+    // point on it maps back to 0 rather than to inf or NaN.
+    glm::vec3 unscale(0.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        if (_localScale[axis] != 0.0f)
+            unscale[axis] = 1.0f / _localScale[axis];
+    }
+    glm::mat4 inverse = glm::mat4_cast(glm::inverse(_localRotation));
+    inverse[3] = glm::vec4(-(glm::mat3(inverse) * _localPosition), 1.0f);
+    for (int column = 0; column < 4; ++column)
+        inverse[column] = glm::vec4(glm::vec3(inverse[column]) * unscale, inverse[column].w);
+    _world.inverse = _parent ? inverse * _parent->WorldToLocal() : inverse;
+    _world.hasInverse = true;
+    return _world.inverse;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == _parent) return;
+    if (parent == _parent)
+        return;
     assert(parent != this && !(parent && parent->IsChildOf(*this)) && "a transform cannot become its own descendant");
     GameObject& self = gameObject();
     assert((!parent || parent->gameObject().isTemplate() == self.isTemplate()) &&
@@ -97,16 +149,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 worldPosition = position();
     glm::quat worldRotation = rotation();
     glm::vec3 worldScale = lossyScale();
-    if (_parent) std::erase(_parent->_children, this);
+    if (_parent)
+        std::erase(_parent->_children, this);
     _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
+    if (_parent)
+        _parent->_children.push_back(this);
+    PoseChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         glm::vec3 parentScale = _parent ? _parent->lossyScale() : glm::vec3(1.0f);
+        glm::vec3 scale;
         for (int axis = 0; axis < 3; ++axis) {
-            _localScale[axis] = parentScale[axis] != 0.0f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
+            scale[axis] = parentScale[axis] != 0.0f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
         }
+        SetLocalScale(scale);
     }
     self.world().OnActiveChanged(self, wasActive);
 }
@@ -118,13 +175,15 @@ Transform* Transform::GetChild(int index) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
@@ -142,7 +201,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);
@@ -174,8 +234,10 @@ glm::vec3 Transform::QuatToEuler(glm::quat rotation) {
     }
     glm::vec3 degrees = glm::vec3(glm::degrees(glm::dvec3(x, y, z)));
     for (int i = 0; i < 3; ++i) {
-        if (degrees[i] < 0.0f) degrees[i] += 360.0f;
-        if (degrees[i] >= 360.0f) degrees[i] -= 360.0f;
+        if (degrees[i] < 0.0f)
+            degrees[i] += 360.0f;
+        if (degrees[i] >= 360.0f)
+            degrees[i] -= 360.0f;
     }
     return degrees;
 }

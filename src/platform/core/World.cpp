@@ -310,6 +310,7 @@ void World::DestroyNow(GameObject& root) {
     if (Transform* parent = root.transform().parent()) {
         std::erase(parent->_children, &root.transform());
         root.transform()._parent = nullptr;
+        root.transform().PoseChanged();
     }
     _purgeNeeded = true;
 }
@@ -367,6 +368,7 @@ void World::Purge() {
             if (transform._parent && transform._parent->gameObject()._destroyed != object->_destroyed) {
                 std::erase(transform._parent->_children, &transform);
                 transform._parent = nullptr;
+                transform.PoseChanged();
             }
             if (object->_destroyed) continue;
             auto& components = object->_components;

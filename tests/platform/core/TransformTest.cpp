@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace lr {
@@ -222,6 +225,105 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     EXPECT_FALSE(kept.IsChildOf(lane));
     EXPECT_EQ(lane.Find("Local"), &local);
     EXPECT_EQ(&local.root(), &lane);
+}
+
+// The world pose worked out from scratch through the local values, the way a reader would without the kept one.
+glm::mat4 ChainMatrix(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? ChainMatrix(*t.parent()) * local : local;
+}
+
+glm::quat ChainRotation(const Transform& t) {
+    return t.parent() ? ChainRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+// Every kind of change, made to the top, the middle or the bottom of a chain whose poses were all read just
+// before: the kept poses below it follow, their versions move on, and those above and beside it stay as they were.
+TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeAboveAndNothingElse) {
+    struct Change {
+        const char* name;
+        void (*apply)(Transform& target, Transform& elsewhere);
+    };
+    const Change changes[] = {
+        {"SetLocalPosition",
+         [](Transform& t, Transform&) {
+             t.SetLocalPosition({1, -2, 3});
+         }},
+        {"SetLocalRotation",
+         [](Transform& t, Transform&) {
+             t.SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"SetLocalScale",
+         [](Transform& t, Transform&) {
+             t.SetLocalScale({1, 2, 0.5f});
+         }},
+        {"SetPosition",
+         [](Transform& t, Transform&) {
+             t.SetPosition({4, 5, 6});
+         }},
+        {"SetRotation",
+         [](Transform& t, Transform&) {
+             t.SetEulerAngles({0, -70, 5});
+         }},
+        {"Translate",
+         [](Transform& t, Transform&) {
+             t.Translate({0, 0, 2});
+         }},
+        {"RotateSelf",
+         [](Transform& t, Transform&) {
+             t.Rotate({0, 15, 0}, Space::Self);
+         }},
+        {"RotateWorld",
+         [](Transform& t, Transform&) {
+             t.Rotate({0, 15, 0}, Space::World);
+         }},
+        {"LookAt", [](Transform& t, Transform&) { t.LookAt(glm::vec3(9, 1, -4)); }},
+        {"SetParentKeepingTheWorldPose", [](Transform& t, Transform& other) { t.SetParent(&other, true); }},
+        {"SetParentKeepingTheLocalValues", [](Transform& t, Transform& other) { t.SetParent(&other, false); }},
+    };
+    for (const Change& change : changes) {
+        for (int level = 0; level < 3; ++level) {
+            SCOPED_TRACE(std::string(change.name) + " at level " + std::to_string(level));
+            World w(1);
+            auto make = [&](const char* name, Transform* parent, glm::vec3 at, glm::vec3 euler, glm::vec3 scale) {
+                Transform& t = w.CreateObject(name, parent)->transform();
+                t.SetLocalPosition(at);
+                t.SetLocalEulerAngles(euler);
+                t.SetLocalScale(scale);
+                return &t;
+            };
+            Transform* chain[3];
+            chain[0] = make("Chunk", nullptr, {0, 0, 50}, {0, 30, 0}, {2, 2, 2});
+            chain[1] = make("Car", chain[0], {11, 0, 3}, {0, 180, 0}, {1, 1, 1});
+            chain[2] = make("Model", chain[1], {0, 0.8f, 0}, {5, 0, 0}, {1, 1.5f, 1});
+            Transform* beside = make("Cabin", chain[1], {0, 1.5f, -1}, {0, 0, 0}, {1, 1, 1});
+            Transform* other = make("OtherChunk", nullptr, {-3, 1, 0}, {0, 0, 40}, {1, 3, 1});
+            std::vector<Transform*> all{chain[0], chain[1], chain[2], beside, other};
+            std::vector<uint32_t> versions;
+            for (Transform* t : all) {
+                t->InverseTransformPoint(t->position());
+                versions.push_back(t->poseVersion());
+            }
+
+            change.apply(*chain[level], *other);
+
+            for (size_t i = 0; i < all.size(); ++i) {
+                const Transform& t = *all[i];
+                SCOPED_TRACE(t.gameObject().name());
+                glm::mat4 expected = ChainMatrix(t);
+                for (int column = 0; column < 4; ++column) {
+                    EXPECT_TRUE(Near(glm::vec3(t.localToWorldMatrix()[column]), glm::vec3(expected[column])));
+                }
+                EXPECT_TRUE(Near(t.position(), glm::vec3(expected[3])));
+                EXPECT_TRUE(Near(t.TransformPoint({1, 2, 3}), glm::vec3(expected * glm::vec4(1, 2, 3, 1))));
+                EXPECT_TRUE(Near(t.InverseTransformPoint(glm::vec3(expected * glm::vec4(1, 2, 3, 1))), {1, 2, 3}));
+                EXPECT_TRUE(SameRotation(t.rotation(), ChainRotation(t)));
+                bool below = t.IsChildOf(*chain[level]);
+                EXPECT_EQ(t.poseVersion() != versions[i], below);
+            }
+        }
+    }
 }
 
 } // namespace
