@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,20 @@ class Collider;
 struct Contact;
 
 using RoutineId = uint64_t;
+
+// The physics callbacks a behaviour class overrides. The physics leaves out the pairs of colliders whose objects
+// have no behaviour that could hear of them.
+enum class PhysicsCallbacks : uint8_t {
+    None = 0,
+    Contact = 1 << 0, // OnContactEnter
+    Trigger = 1 << 1, // OnTriggerEnter or OnTriggerExit
+};
+constexpr PhysicsCallbacks operator|(PhysicsCallbacks a, PhysicsCallbacks b) {
+    return PhysicsCallbacks(uint8_t(a) | uint8_t(b));
+}
+constexpr bool Hears(PhysicsCallbacks set, PhysicsCallbacks kind) {
+    return (uint8_t(set) & uint8_t(kind)) != 0;
+}
 
 // A component with an enabled flag and steps that the runtime calls, in this order over an object's life:
 //   OnCreate      once, when the object is first active in the hierarchy, even if the behaviour is disabled;
@@ -29,7 +44,8 @@ class Behaviour : public Component {
 public:
     Behaviour() = default;
     // A copy keeps the enabled flag and the designer values of the derived class; none of the lifecycle state.
-    Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), _physicsCallbacks(other._physicsCallbacks), _enabled(other._enabled) {}
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -42,6 +58,26 @@ public:
     void StopRoutine(std::string_view name);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+
+    // The physics callbacks of this behaviour's class (set when it is added to an object).
+    PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
+
+    // The physics callbacks that class T, or a class between it and Behaviour, declares its own. `&T::OnX` names
+    // Behaviour's own OnX, with Behaviour's member type, unless such a class declares one; a declared one that it
+    // keeps protected or private cannot even be named from here, which tells the same.
+    template <class T> static constexpr PhysicsCallbacks PhysicsCallbacksOf() {
+        constexpr bool contact = !requires {
+            { &T::OnContactEnter } -> std::same_as<void (Behaviour::*)(const Contact&)>;
+        };
+        constexpr bool enter = !requires {
+            { &T::OnTriggerEnter } -> std::same_as<void (Behaviour::*)(Collider&)>;
+        };
+        constexpr bool exit = !requires {
+            { &T::OnTriggerExit } -> std::same_as<void (Behaviour::*)(Collider&)>;
+        };
+        return (contact ? PhysicsCallbacks::Contact : PhysicsCallbacks::None) |
+               (enter || exit ? PhysicsCallbacks::Trigger : PhysicsCallbacks::None);
+    }
 
 protected:
     virtual void OnCreate() {}
@@ -56,8 +92,10 @@ protected:
     virtual void OnTriggerExit(Collider&) {}
 
 private:
+    friend class GameObject;
     friend class World;
 
+    PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
     bool _enabled = true;
     bool _created = false;     // OnCreate ran
     bool _live = false;        // OnEnable ran and OnDisable has not run since

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -47,6 +48,9 @@ public:
         static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour*>(raw)->_physicsCallbacks = Behaviour::PhysicsCallbacksOf<T>();
+        }
         if constexpr (std::is_copy_constructible_v<T>) {
             static_cast<Component*>(raw)->_cloner = [](const Component& source) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(source));
@@ -103,10 +107,16 @@ public:
 
     const std::vector<std::shared_ptr<Component>>& components() const { return _components; }
 
+    // The physics callbacks that some behaviour of this object overrides: what a contact or trigger event
+    // delivered to this object could reach.
+    PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
+
 private:
     friend class World;
 
     void Attach(std::shared_ptr<Component> component);
+    // Works physicsCallbacks() out again after components came or went.
+    void RefreshPhysicsCallbacks();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
@@ -125,6 +135,7 @@ private:
     bool _persistent = false; // survives scene replacement (meaningful on roots)
     bool _awaitingActivation = false; // made by a running scene builder; its steps wait for the build to end
     uint64_t _serial = 0;     // creation order in the world
+    PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components; // [0] is the transform
 };

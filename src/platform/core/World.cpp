@@ -83,6 +83,7 @@ GameObject* World::CopyTree(const GameObject& original, Transform* parent, Clone
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _behaviours.push_back(behaviour);
         copy->_components.push_back(std::move(component));
     }
+    copy->RefreshPhysicsCallbacks();
     for (Transform* child : original.transform().children()) CopyTree(child->gameObject(), &transform, map);
     return copy;
 }
@@ -375,7 +376,8 @@ void World::Purge() {
             for (auto& component : components) {
                 if (component->_destroyed) deadComponents.push_back(component);
             }
-            std::erase_if(components, [](const auto& component) { return component->_destroyed; });
+            if (std::erase_if(components, [](const auto& component) { return component->_destroyed; }) > 0)
+                object->RefreshPhysicsCallbacks();
         }
         std::erase_if(*list, [&](const auto& object) {
             if (!object->_destroyed) return false;
