@@ -3,12 +3,18 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace lr {
 namespace {
@@ -236,6 +242,168 @@ TEST_P(SwitchedOffCollider, MakesNoContactsUntilSwitchedBackOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffCollider, ::testing::Values(Off::Collider, Off::Object));
+
+// Behaviours that hear one kind of physics event each.
+class HearsContacts : public Behaviour {
+public:
+    int heard = 0;
+
+protected:
+    void OnContactEnter(const Contact&) override { ++heard; }
+};
+class HearsTriggers : public Behaviour {
+public:
+    int heard = 0;
+
+protected:
+    void OnTriggerEnter(Collider&) override { ++heard; }
+};
+
+enum class Thing { KinematicBox, DynamicBall, MeshRoad, Trigger };
+enum class Ear { Deaf, Contacts, Triggers };
+
+struct FilterCase {
+    const char* name;
+    Thing a;
+    Ear aHears;
+    Thing b;
+    Ear bHears;
+    bool kept;        // the pair reaches the simulation
+    int heardByA = 0; // events the listening side hears, the same with every pair kept
+    int heardByB = 0;
+};
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PairsTested : public ::testing::TestWithParam<std::tuple<FilterCase, bool>> {};
+
+TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) {
+    const auto& [c, keepEveryPair] = GetParam();
+    World world(1);
+    OneStepPerFrame(world);
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+    physics.SetKeepEveryPair(keepEveryPair);
+    auto make = [&](const char* name, Thing thing, Ear ear, glm::vec3 at) {
+        GameObject* object = Place(world, name, at);
+        switch (thing) {
+        case Thing::KinematicBox:
+            object->AddComponent<BoxCollider>(glm::vec3(1.0f));
+            object->AddComponent<Rigidbody>()->isKinematic = true;
+            break;
+        case Thing::DynamicBall:
+            object->AddComponent<SphereCollider>(0.5f);
+            object->AddComponent<Rigidbody>();
+            break;
+        case Thing::MeshRoad:
+            object->AddComponent<MeshCollider>(
+                std::vector<glm::vec3>{{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}},
+                std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+            break;
+        case Thing::Trigger:
+            object->AddComponent<BoxCollider>(glm::vec3(3.0f))->isTrigger = true;
+            break;
+        }
+        if (ear == Ear::Contacts)
+            return static_cast<int*>(&object->AddComponent<HearsContacts>()->heard);
+        if (ear == Ear::Triggers)
+            return static_cast<int*>(&object->AddComponent<HearsTriggers>()->heard);
+        return static_cast<int*>(nullptr);
+    };
+    // The first sits a little into the second (a box's or ball's lower half is below the road's top).
+    int* heardByA = make("A", c.a, c.aHears, {0, 0.45f, 0});
+    int* heardByB = make("B", c.b, c.bHears, {0.3f, 0, 0});
+    world.RunFrames(10);
+
+    EXPECT_EQ(physics.pairCount(), keepEveryPair || c.kept ? 1 : 0);
+    EXPECT_EQ(heardByA ? *heardByA : 0, c.heardByA);
+    EXPECT_EQ(heardByB ? *heardByB : 0, c.heardByB);
+    if (c.a == Thing::DynamicBall && c.b == Thing::MeshRoad) {
+        EXPECT_NEAR(world.FindObject("A")->transform().position().y, 0.5f, 0.02f) << "rests on the road";
+    }
+}
+
+const FilterCase kFilterCases[] = {
+    {"QuietKinematicBoxOnTheRoad", Thing::KinematicBox, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, false},
+    {"KinematicBoxThatHearsContactsOnTheRoad", Thing::KinematicBox, Ear::Contacts, Thing::MeshRoad, Ear::Deaf, true, 1},
+    {"KinematicBoxOnARoadThatHearsContacts", Thing::KinematicBox, Ear::Deaf, Thing::MeshRoad, Ear::Contacts, true, 0,
+     1},
+    {"KinematicBoxThatHearsOnlyTriggersOnTheRoad", Thing::KinematicBox, Ear::Triggers, Thing::MeshRoad, Ear::Deaf,
+     false},
+    {"QuietDynamicBallOnTheRoad", Thing::DynamicBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, true},
+    {"TwoQuietKinematicBoxes", Thing::KinematicBox, Ear::Deaf, Thing::KinematicBox, Ear::Deaf, false},
+    {"KinematicBoxThatHearsContactsAgainstAQuietOne", Thing::KinematicBox, Ear::Contacts, Thing::KinematicBox,
+     Ear::Deaf, true, 1},
+    {"QuietTriggerAroundAQuietKinematicBox", Thing::KinematicBox, Ear::Deaf, Thing::Trigger, Ear::Deaf, false},
+    {"TriggerThatHearsAroundAQuietKinematicBox", Thing::KinematicBox, Ear::Deaf, Thing::Trigger, Ear::Triggers, true, 0,
+     1},
+    {"QuietTriggerAroundAKinematicBoxThatHearsTriggers", Thing::KinematicBox, Ear::Triggers, Thing::Trigger, Ear::Deaf,
+     true, 1},
+    {"TriggerThatHearsOnTheRoad", Thing::Trigger, Ear::Triggers, Thing::MeshRoad, Ear::Deaf, true, 1},
+    {"QuietTriggerAroundADynamicBall", Thing::DynamicBall, Ear::Deaf, Thing::Trigger, Ear::Deaf, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PairsTested, ::testing::Combine(::testing::ValuesIn(kFilterCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_EveryPairKept" : "");
+                         });
+
+// Records where the ball was after each physics step, as the physics left it.
+class BallWatch : public Behaviour {
+public:
+    std::vector<glm::vec3> positions; // by step, from step 1
+    const Transform* ball = nullptr;
+
+protected:
+    void OnFrame() override {
+        auto& physics = world().System<PhysicsWorld>();
+        positions.resize(static_cast<size_t>(physics.stepCount()), ball->position());
+    }
+};
+
+// A dynamic body that the simulation moves into a trigger enters it in that very step: falling, or knocked
+// there by a kinematic body within one step.
+class MovedBySimulation : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MovedBySimulation, EntersATriggerInTheStepItReachesIt) {
+    bool rammed = GetParam();
+    World world(1);
+    OneStepPerFrame(world);
+    // Falling: the zone's top is at y = 1. Rammed: its left face is at x = 0.7, a hair from the resting ball.
+    GameObject* zone = Place(world, "Zone", rammed ? glm::vec3(1.7f, 0, 0) : glm::vec3(0, 0, 0));
+    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    GameObject* ball = Place(world, "Bomb", rammed ? glm::vec3(0, 0, 0) : glm::vec3(0, 4, 0));
+    ball->AddComponent<SphereCollider>(0.5f);
+    ball->AddComponent<Rigidbody>()->useGravity = !rammed;
+    GameObject* ram = Place(world, "Car", {-3, 0, 0});
+    ram->AddComponent<BoxCollider>(glm::vec3(1.0f));
+    ram->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* watch = Place(world, "Watch", {50, 0, 0})->AddComponent<BallWatch>();
+    watch->ball = &ball->transform();
+    auto inside = [&](glm::vec3 at) { return rammed ? at.x > 0.2f : at.y < 1.5f; };
+
+    for (int i = 0; i < 60; ++i) {
+        if (rammed && i >= 10)
+            ram->transform().Translate({0.5f, 0, 0}, Space::World);
+        world.Frame();
+    }
+
+    std::vector<int64_t> entered;
+    for (const PhysicsEvent& event : zoneLog->events) {
+        if (event.kind == "enter" && event.other == "Bomb")
+            entered.push_back(event.step);
+    }
+    ASSERT_EQ(entered.size(), 1u);
+    size_t step = static_cast<size_t>(entered[0]);
+    ASSERT_GE(step, 2u);
+    EXPECT_TRUE(inside(watch->positions[step - 1]));
+    EXPECT_FALSE(inside(watch->positions[step - 2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MovedBySimulation, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Rammed" : "Falling"; });
 
 TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
     World world(1);
