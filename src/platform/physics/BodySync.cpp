@@ -26,6 +26,16 @@ glm::vec3 FreezeMask(Freeze constraints, Freeze x, Freeze y, Freeze z) {
             HasAny(constraints, z) ? 0.0f : 1.0f};
 }
 
+// Wakes every sleeping dynamic body whose broadphase box it is shown.
+struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        btRigidBody* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (body && !body->isStaticOrKinematicObject() && !body->isActive())
+            body->activate(true);
+        return true;
+    }
+};
+
 } // namespace
 
 BodySync::BodySync(btDiscreteDynamicsWorld& dynamics, Log& log) : _dynamics(dynamics), _log(log), _shapes(log) {}
@@ -124,11 +134,21 @@ ColliderRecord* BodySync::Resolve(const btCollisionObject* object, int index) co
     return parts.size() == 1 ? parts[0] : nullptr;
 }
 
+void BodySync::WakeAround(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy)
+        return;
+    Waker waker;
+    _dynamics.getBroadphase()->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+}
+
 // --- Before the step ---------------------------------------------------------------------------------------------
 
 void BodySync::TakeOut(ColliderRecord& rec) {
     if (!rec.inWorld)
         return;
+    if (!rec.trigger)
+        WakeAround(*rec.object);
     _dynamics.removeCollisionObject(rec.object.get());
     rec.inWorld = false;
 }
@@ -136,6 +156,7 @@ void BodySync::TakeOut(ColliderRecord& rec) {
 void BodySync::TakeOut(BodyRecord& body) {
     if (!body.inWorld)
         return;
+    WakeAround(*body.rigid);
     _dynamics.removeRigidBody(body.rigid.get());
     body.inWorld = false;
 }
@@ -146,6 +167,8 @@ void BodySync::AddObject(ColliderRecord& rec) {
     rec.object->forceActivationState(ISLAND_SLEEPING);
     _dynamics.updateSingleAabb(rec.object.get());
     rec.inWorld = true;
+    if (!rec.trigger)
+        WakeAround(*rec.object);
 }
 
 void BodySync::DropTheGone(const ContactTracker& tracker) {
@@ -334,8 +357,13 @@ void BodySync::PlaceObject(ColliderRecord& rec, glm::vec3 position, glm::quat ro
     rec.lastRotation = rotation;
     rec.placed = true;
     rec.moved = true;
-    if (rec.inWorld)
+    if (rec.inWorld) {
+        if (!rec.trigger)
+            WakeAround(*rec.object); // where it was
         _dynamics.updateSingleAabb(rec.object.get());
+        if (!rec.trigger)
+            WakeAround(*rec.object); // and where it is
+    }
 }
 
 void BodySync::RebuildParts(BodyRecord& body) {
@@ -397,7 +425,14 @@ void BodySync::Configure(BodyRecord& body, bool kinematic, float mass, glm::vec3
     rigid.setLinearVelocity(rigid.getLinearVelocity() * Bt(linear));
     rigid.setAngularVelocity(rigid.getAngularVelocity() * Bt(angular));
     rigid.updateInertiaTensor();
-    rigid.forceActivationState(DISABLE_DEACTIVATION);
+    // Kinematic bodies are moved from outside and must never sleep; dynamic ones may, once they rest.
+    if (kinematic) {
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+        rigid.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
+    }
     body.kinematic = kinematic;
     body.mass = mass;
     body.gravity = gravity;
@@ -462,6 +497,7 @@ void BodySync::SyncBody(BodyRecord& body, float dt, glm::vec3 worldGravity) {
             rigid.setWorldTransform(target);
             rigid.setInterpolationWorldTransform(target);
             rigid.updateInertiaTensor();
+            rigid.activate(true);
         }
     }
     if (readd) {
@@ -472,6 +508,11 @@ void BodySync::SyncBody(BodyRecord& body, float dt, glm::vec3 worldGravity) {
     if (!kinematic) {
         btVector3 linear = rigid.getLinearFactor();
         btVector3 angular = rigid.getAngularFactor();
+        bool pushed = component._newVelocity || component._newAngularVelocity ||
+                      component._impulse != glm::vec3(0.0f) || component._angularImpulse != glm::vec3(0.0f) ||
+                      component._force != glm::vec3(0.0f) || component._torque != glm::vec3(0.0f);
+        if (pushed)
+            rigid.activate(true);
         if (component._newVelocity)
             rigid.setLinearVelocity(Bt(*component._newVelocity) * linear);
         if (component._newAngularVelocity)
@@ -522,7 +563,7 @@ void BodySync::WriteBack() {
             continue;
         btRigidBody& rigid = *body->rigid;
         Rigidbody& component = *body->body;
-        if (!body->kinematic) {
+        if (!body->kinematic && rigid.isActive()) {
             const btTransform& pose = rigid.getWorldTransform();
             glm::vec3 position = Glm(pose.getOrigin());
             glm::quat rotation = Glm(pose.getRotation());

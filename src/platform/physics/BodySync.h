@@ -24,8 +24,13 @@ class Log;
 // pair filter. After the step, dynamic bodies write their poses back.
 //
 // Colliders whose transform has not changed since the last step (by its pose version) are not read again.
+// Dynamic bodies may fall asleep once they rest (see kSleepSpeed); anything that changes them from outside wakes
+// them, and so does a solid collider that appears, moves or goes away around them.
 class BodySync {
 public:
+    // A dynamic body that moves slower than this (world units per second, and radians per second) for two
+    // seconds falls asleep: far below what a player could see move.
+    static constexpr float kSleepSpeed = 0.02f;
     // Broadphase groups: rays see solids only.
     static constexpr int kSolidGroup = 1;
     static constexpr int kTriggerGroup = 2;
@@ -71,6 +76,8 @@ private:
     float CheckedMass(BodyRecord& body);
     void Configure(BodyRecord& body, bool kinematic, float mass, glm::vec3 gravity, Freeze constraints);
     void SyncBody(BodyRecord& body, float dt, glm::vec3 worldGravity);
+    // Wakes sleeping dynamic bodies within the broadphase box of `object`.
+    void WakeAround(const btCollisionObject& object);
     void Warn(const std::string& line);
 
     btDiscreteDynamicsWorld& _dynamics;
