@@ -1,0 +1,170 @@
+// Frames of Level 12, built by the game's own scene builders from its own level file and run headless, as the
+// program runs them: a frame of play against its own physics step, a frame with 20 cars on every chunk, and the
+// whole 36,000-frame headless run (ten minutes of game) with and without that traffic.
+
+#include "level/GameController.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/core/GameClock.h"
+#include "platform/core/ScriptedInput.h"
+#include "platform/core/World.h"
+#include "road/CarSplineSpawner.h"
+#include "road/ChunkGenerator.h"
+#include "scenes/LevelData.h"
+#include "scenes/LevelScene.h"
+#include "scenes/SceneCatalog.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGoalFrameOverPhysics = 1.5;
+constexpr double kGoalRealTime = 1500.0;    // times faster than real time, headless
+constexpr double kGoalBusyRealTime = 500.0; // the same with 20 cars per chunk
+constexpr int kBusyCarsPerChunk = 20;
+constexpr int kRunFrames = 36000;
+
+// Time spent in the physics steps: two systems that run just before and just after the physics world's step.
+double gPhysicsSeconds = 0.0;
+Clock::time_point gStepStarted;
+
+class PhysicsStepStart : public lr::FrameSystem {
+public:
+    using FrameSystem::FrameSystem;
+    int order() const override { return -1; }
+    void FixedStep(float) override { gStepStarted = Clock::now(); }
+};
+
+class PhysicsStepEnd : public lr::FrameSystem {
+public:
+    using FrameSystem::FrameSystem;
+    int order() const override { return 1; }
+    void FixedStep(float) override {
+        gPhysicsSeconds += std::chrono::duration<double>(Clock::now() - gStepStarted).count();
+    }
+};
+
+std::shared_ptr<const lr::LevelData> GameLevels() {
+    static std::shared_ptr<const lr::LevelData> levels = [] {
+        std::string error;
+        std::optional<lr::LevelData> data = lr::LevelData::LoadGameFile(&error);
+        if (!data) {
+            std::fprintf(stderr, "LevelFrameBench: %s\n", error.c_str());
+            std::exit(1);
+        }
+        return std::make_shared<const lr::LevelData>(std::move(*data));
+    }();
+    return levels;
+}
+
+// Level 12 with the game's own scenes; `carsPerChunk` above 0 replaces the traffic of every chunk.
+struct Level {
+    lr::World world{1};
+    std::shared_ptr<lr::ScriptedInput> input = std::make_shared<lr::ScriptedInput>();
+
+    explicit Level(int carsPerChunk = 0) {
+        std::shared_ptr<const lr::LevelData> levels = GameLevels();
+        lr::RegisterScenes(world.scenes(), levels);
+        world.scenes().Register("BusyLevel12", [levels, carsPerChunk](lr::World& w) {
+            lr::LevelScene::Build(w, *levels, 12);
+            for (auto& chunk : w.FindFirst<lr::ChunkGenerator>()->chunks) {
+                for (auto* traffic : chunk->GetComponentsInChildren<lr::CarSplineSpawner>(true)) {
+                    traffic->minCarsOnSpline = carsPerChunk;
+                    traffic->maxCarsOnSpline = carsPerChunk;
+                }
+            }
+        });
+        world.System<PhysicsStepStart>();
+        world.System<PhysicsStepEnd>();
+        world.SetInputSource(input);
+        world.Boot(carsPerChunk > 0 ? "BusyLevel12" : "Level12");
+    }
+
+    // Starts the run and holds the screen, so the rider rides fast through the traffic.
+    void Ride() {
+        world.RunFrames(2);
+        world.FindFirst<lr::GameController>()->StartGame();
+        input->Down(world.clock().frame() + 1, 270.0f, 700.0f);
+        world.RunFrames(120);
+    }
+};
+
+void FrameBenchmark(benchmark::State& state, int carsPerChunk, bool ride, bool realTimeGoal) {
+    Level level(carsPerChunk);
+    if (ride)
+        level.Ride();
+    else
+        level.world.RunFrames(120);
+    gPhysicsSeconds = 0.0;
+    double frameSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        level.world.Frame();
+        frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (realTimeGoal) {
+        state.counters["xRealTime"] = double(state.iterations()) * lr::GameClock::kFrameSeconds / frameSeconds;
+        state.counters["goal"] = kGoalBusyRealTime;
+    } else {
+        state.counters["frameOverPhysics"] = gPhysicsSeconds > 0.0 ? frameSeconds / gPhysicsSeconds : 0.0;
+        state.counters["goal"] = kGoalFrameOverPhysics;
+    }
+}
+
+// A frame as the headless run has them with no input (the rider waits at the start while the traffic drives),
+// against the physics steps inside it.
+void BM_Level12Frame(benchmark::State& state) {
+    FrameBenchmark(state, 0, false, false);
+    state.SetLabel("frameOverPhysics: whole frame / its physics, goal <= 1.5");
+}
+BENCHMARK(BM_Level12Frame)->Unit(benchmark::kMicrosecond);
+
+// A frame of play: started, with the screen held.
+void BM_Level12FrameRiding(benchmark::State& state) {
+    FrameBenchmark(state, 0, true, false);
+    state.SetLabel("frameOverPhysics: whole frame / its physics, goal <= 1.5");
+}
+BENCHMARK(BM_Level12FrameRiding)->Unit(benchmark::kMicrosecond);
+
+void BM_Level12FrameBusy(benchmark::State& state) {
+    FrameBenchmark(state, kBusyCarsPerChunk, true, true);
+    state.SetLabel("riding, 20 cars per chunk; xRealTime goal >= 500");
+}
+BENCHMARK(BM_Level12FrameBusy)->Unit(benchmark::kMicrosecond);
+
+// The headless run as the program makes it with no input: the rider waits at the start while the traffic
+// drives, for 36,000 frames; building the level included.
+void RunBenchmark(benchmark::State& state, int carsPerChunk, double goal) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        Level level(carsPerChunk);
+        level.world.RunFrames(kRunFrames);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["xRealTime"] = double(state.iterations()) * kRunFrames * lr::GameClock::kFrameSeconds / seconds;
+    state.counters["goal"] = goal;
+}
+
+void BM_Level12Run(benchmark::State& state) {
+    RunBenchmark(state, 0, kGoalRealTime);
+    state.SetLabel("36000 frames; xRealTime goal >= 1500");
+}
+BENCHMARK(BM_Level12Run)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Level12RunBusy(benchmark::State& state) {
+    RunBenchmark(state, kBusyCarsPerChunk, kGoalBusyRealTime);
+    state.SetLabel("36000 frames, 20 cars per chunk; xRealTime goal >= 500");
+}
+BENCHMARK(BM_Level12RunBusy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
