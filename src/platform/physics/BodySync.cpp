@@ -26,7 +26,7 @@ glm::vec3 FreezeMask(Freeze constraints, Freeze x, Freeze y, Freeze z) {
             HasAny(constraints, z) ? 0.0f : 1.0f};
 }
 
-// Wakes every sleeping dynamic body whose broadphase box it is shown.
+// Wakes each sleeping dynamic body that a broadphase box test finds.
 struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         btRigidBody* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
