@@ -2,6 +2,7 @@
 #   make play       build and play
 #   make test       build and run every test
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test-tsan  build and run the tests of work across threads under ThreadSanitizer
 #   make bench      build and run the benchmarks
 #   make format     clang-format the sources, tests and benchmarks
 #   make clean      remove the build folders
@@ -24,7 +25,7 @@ ARGS ?=
 
 FORMAT_DIRS := src tests bench
 
-.PHONY: all deps configure build play test test-asan bench format clean
+.PHONY: all deps configure build play test test-asan test-tsan bench format clean
 
 all: build
 
@@ -57,6 +58,12 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# Only the runtime's test program: signals, the main-thread queue, routines and the frame order.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
 # Every program built from bench/NAME.cpp is a benchmark; run them one after another.
 bench: deps
 	cmake --preset bench
@@ -76,4 +83,4 @@ format:
 	if [ -n "$$files" ]; then clang-format -i $$files; fi
 
 clean:
-	rm -rf build build-debug build-asan build-bench
+	rm -rf build build-debug build-asan build-tsan build-bench

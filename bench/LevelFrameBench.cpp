@@ -3,6 +3,7 @@
 // whole 36,000-frame headless run (ten minutes of game) with and without that traffic.
 
 #include "level/GameController.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/GameClock.h"
 #include "platform/core/ScriptedInput.h"
@@ -81,8 +82,9 @@ struct Level {
                 }
             }
         });
-        world.System<PhysicsStepStart>();
-        world.System<PhysicsStepEnd>();
+        lr::RegisterPlatformServices(world);
+        world.Register<PhysicsStepStart>();
+        world.Register<PhysicsStepEnd>();
         world.SetInputSource(input);
         world.Boot(carsPerChunk > 0 ? "BusyLevel12" : "Level12");
     }

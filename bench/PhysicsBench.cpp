@@ -57,6 +57,7 @@ struct Road {
     int64_t step = 0;
 
     Road() {
+        world.Register<lr::PhysicsWorld>();
         lr::GameObject* floor = world.CreateObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<lr::BoxCollider>(glm::vec3(200, 1, 200));

@@ -35,6 +35,26 @@ void BM_FrameWith1000BehavioursAnd100Routines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000BehavioursAnd100Routines)->Unit(benchmark::kMicrosecond);
 
+// A pickup or a piece of scenery: it reacts to contacts and sits still, with no frame or late-frame step of its own.
+class Pickup : public lr::Behaviour {
+public:
+    int value = 1;
+};
+
+// A scene that pools fill: 10,000 idle behaviours beside 100 that take every frame step. The frame should cost what
+// the 100 cost, not what the 10,100 would.
+void BM_FrameWith10000IdleBehaviours(benchmark::State& state) {
+    lr::World world(1);
+    for (int i = 0; i < 10000; ++i)
+        world.CreateObject("Coin" + std::to_string(i))->AddComponent<Pickup>();
+    for (int i = 0; i < 100; ++i)
+        world.CreateObject("Car" + std::to_string(i))->AddComponent<Idle>();
+    world.RunFrames(2); // past the start pass
+    for (auto _ : state)
+        world.Frame();
+}
+BENCHMARK(BM_FrameWith10000IdleBehaviours)->Unit(benchmark::kMicrosecond);
+
 class Part : public lr::Behaviour {
 public:
     float mass = 1.0f;

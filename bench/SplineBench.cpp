@@ -52,6 +52,7 @@ BENCHMARK(BM_SplineEvaluatePosition);
 // One frame's step of 100 followers (the rider, the enemy and traffic), looping so they never stop.
 void BM_HundredFollowersAdvanced(benchmark::State& state) {
     lr::World world(1);
+    auto& system = world.Register<lr::SplineSystem>();
     lr::SplinePath* path = MakeChunkPath(world);
     for (int i = 0; i < 100; ++i) {
         lr::GameObject* car = world.CreateObject("Car");
@@ -60,10 +61,9 @@ void BM_HundredFollowersAdvanced(benchmark::State& state) {
         follower->followSpeed = 10.0f + i % 7;
         follower->wrapMode = lr::SplineFollower::WrapMode::PingPong;
         follower->motionOffset = {static_cast<float>(i % 5) * 4.0f - 8.0f, 0.0f};
-        follower->onEndReached.Subscribe([] {});
+        follower->onEndReached.Connect(*follower, [](lr::SplineFollower&) {});
         follower->Restart(i / 100.0);
     }
-    auto& system = world.System<lr::SplineSystem>();
     for (auto _ : state)
         system.Animate(1.0f / 60.0f);
     state.counters["followers"] = system.followerCount();

@@ -5,9 +5,9 @@
 #include "platform/core/World.h"
 #include "platform/media/Camera.h"
 #include "platform/media/EffectEmitter.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/SpriteRenderer.h"
-#include "scenes/LevelTheme.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -18,7 +18,7 @@ struct Picture {
     int column, row;
 };
 
-constexpr std::array<Picture, 8> kPictures{{
+constexpr std::array<Picture, 10> kPictures{{
     {"heart", 0, 0},
     {"coin", 1, 0},
     {"star", 2, 0},
@@ -27,6 +27,8 @@ constexpr std::array<Picture, 8> kPictures{{
     {"ring", 1, 1},
     {"gear", 2, 1},
     {"white", 3, 1},
+    {"target", 0, 2},
+    {"bomb", 1, 2},
 }};
 
 // Coverage of a shape from its signed distance in pixels (negative inside), smoothed over one pixel.
@@ -126,6 +128,34 @@ Painter PainterFor(std::string_view name) {
             float outer = r - (44.0f + 12.0f * tooth);
             float hole = 17.0f - r;
             return glm::vec4(1.0f, 1.0f, 1.0f, Cover(std::max(outer, hole)));
+        };
+    }
+    if (name == "target") {
+        return [](glm::vec2 p) {
+            // A sight: a ring, four ticks across it and a dot in the middle.
+            float r = glm::length(p);
+            float ring = std::abs(r - 44.0f) - 5.0f;
+            glm::vec2 a = glm::abs(p);
+            float tick = std::max(std::min(a.x, a.y) - 3.5f, std::abs(std::max(a.x, a.y) - 44.0f) - 16.0f);
+            float dot = r - 8.0f;
+            return glm::vec4(1.0f, 1.0f, 1.0f, Cover(std::min({ring, tick, dot})));
+        };
+    }
+    if (name == "bomb") {
+        return [](glm::vec2 p) {
+            // A round black bomb with a shine, its fuse to the upper right and a bright spark at the fuse's end.
+            const glm::vec2 centre(-8.0f, -10.0f);
+            float body = glm::length(p - centre) - 42.0f;
+            glm::vec2 from(20.0f, 22.0f), to(36.0f, 40.0f);
+            glm::vec2 edge = to - from;
+            float h = std::clamp(glm::dot(p - from, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
+            float fuse = glm::length(p - from - edge * h) - 5.0f;
+            float spark = Star(p - glm::vec2(42.0f, 46.0f), 17.0f, 6.0f);
+            float shine = std::max(0.0f, 1.0f - glm::length(p - glm::vec2(-24.0f, 8.0f)) / 14.0f);
+            if (spark < 0.5f)
+                return glm::vec4(1.0f, 1.0f, 1.0f, Cover(spark));
+            float shade = fuse < body ? 0.55f : 0.18f + 0.7f * shine;
+            return glm::vec4(glm::vec3(shade), Cover(std::min(body, fuse)));
         };
     }
     return [](glm::vec2) { return glm::vec4(1.0f); };

@@ -12,12 +12,13 @@ namespace lr {
 
 // The pictures sprites, images and particles use, painted by code into one RGBA texture: white shapes with
 // soft edges (and some shading in their brightness) that the tint colours. Pictures: "heart", "coin", "star",
-// "shadow" (a soft dark blob), "glow" (a soft round light), "ring", "gear", and "white" for plain quads.
+// "shadow" (a soft dark blob), "glow" (a soft round light), "ring", "gear", "target" (a sight) and "bomb" (dark,
+// with a bright spark), and "white" for plain quads.
 class SpriteAtlas {
 public:
     static constexpr int kCell = 128;
     static constexpr int kColumns = 4;
-    static constexpr int kRows = 2;
+    static constexpr int kRows = 3;
     static constexpr int kWidth = kCell * kColumns;
     static constexpr int kHeight = kCell * kRows;
 

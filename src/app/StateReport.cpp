@@ -1,10 +1,14 @@
 #include "app/StateReport.h"
 
+#include "enemy/Bomb.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/CameraState.h"
+#include "platform/media/SpriteRenderer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -42,6 +46,54 @@ json DescribeRider(World& world, GameController* controller) {
     state["isStunned"] = rider->isStunned;
     state["isScreenTouched"] = rider->isScreenTouched();
     return state;
+}
+
+// Each car where it is seen: its body's world x and z (its root rides the path itself).
+json DescribeTraffic(World& world) {
+    json cars = json::array();
+    for (SpawnedCar* car : world.FindAll<SpawnedCar>(true)) {
+        const GameObject* body = car->GameModel.get();
+        const glm::vec3 position = (body ? body->transform() : car->transform()).position();
+        const SplineFollower* follower = car->gameObject().GetComponent<SplineFollower>();
+        const bool backward = follower && follower->direction == SplineFollower::Direction::Backward;
+        cars.push_back({{"x", position.x},
+                        {"z", position.z},
+                        {"direction", backward ? "backward" : "forward"},
+                        {"knockedOut", false}});
+    }
+    return cars;
+}
+
+json DescribeEnemy(const EnemySpawner& spawner) {
+    const GameObject* root = spawner.currentEnemy.get();
+    const Enemy* enemy = root ? root->GetComponentInChildren<Enemy>(true) : nullptr;
+    if (!enemy)
+        return nullptr;
+    json state = Vector(enemy->transform().position());
+    state["name"] = root->name();
+    const SplineFollower* follower = enemy->follower.get();
+    state["percent"] = follower ? json(follower->percent()) : json(nullptr);
+    state["followSpeed"] = follower ? json(follower->followSpeed) : json(nullptr);
+    state["currentOffset"] = enemy->currentOffset;
+    state["isBoosting"] = enemy->isBoosting;
+    state["inTarget"] = enemy->inTarget;
+    state["spawnBombs"] = enemy->spawnBombs;
+    state["enemyDying"] = enemy->enemyDying;
+    state["timeBombSpawn"] = enemy->timeBombSpawn;
+    const SpriteRenderer* marker = enemy->targetImage.get();
+    state["marker"] = marker ? json(marker->sprite == enemy->bomb ? "bomb" : "target") : json(nullptr);
+    state["markerColor"] = marker ? json(marker->color == Enemy::kMarkerGreen ? "green" : "white") : json(nullptr);
+    return state;
+}
+
+json DescribeBombs(World& world) {
+    json bombs = json::array();
+    for (Bomb* bomb : world.FindAll<Bomb>(true)) {
+        json state = Vector(bomb->transform().position());
+        state["exploded"] = bomb->exploded();
+        bombs.push_back(state);
+    }
+    return bombs;
 }
 
 json DescribeScreens(UIManager* screens) {
@@ -85,17 +137,25 @@ nlohmann::json DescribeState(World& world) {
     UIManager* screens = world.FindFirst<UIManager>(true);
     ChunkGenerator* road = world.FindFirst<ChunkGenerator>(true);
     SettingsManager* settings = world.FindFirst<SettingsManager>(true);
+    EnemySpawner* enemies = world.FindFirst<EnemySpawner>(true);
 
     state["rider"] = DescribeRider(world, controller);
     state["health"] = controller ? json(controller->currentPlayerHealth) : json(nullptr);
     state["coinsCollected"] = controller ? json(controller->coinsCollected) : json(nullptr);
+    state["coinsTotalCollected"] = controller ? json(controller->coinsTotalCollected) : json(nullptr);
     state["isGameStarted"] = controller ? json(controller->isGameStarted) : json(nullptr);
     state["chunks"] = road ? json(road->chunkComputers.size()) : json(nullptr);
-    state["cars"] = road ? json(world.FindAll<SpawnedCar>(true).size()) : json(nullptr);
+    state["traffic"] = road ? DescribeTraffic(world) : json(nullptr);
+    state["cars"] = road ? json(state["traffic"].size()) : json(nullptr);
+    state["enemy"] = enemies ? DescribeEnemy(*enemies) : json(nullptr);
+    state["enemiesOnLevel"] = enemies ? json(enemies->enemiesOnLevel) : json(nullptr);
+    state["bombs"] = enemies ? DescribeBombs(world) : json(nullptr);
     state["labels"] = {
         {"coinsMainText", screens ? TextOf(screens->coinsMainText) : json(nullptr)},
         {"levelCycleIDText", controller ? TextOf(controller->levelCycleIDText) : json(nullptr)},
         {"currentVersion", controller ? TextOf(controller->currentVersion) : json(nullptr)},
+        {"coinsCollectedWin", screens ? TextOf(screens->coinsCollectedWin) : json(nullptr)},
+        {"coinsTotalWin", screens ? TextOf(screens->coinsTotalWin) : json(nullptr)},
     };
     const AudioSystem* audio = world.FindSystem<AudioSystem>();
     state["settings"] = {

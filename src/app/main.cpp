@@ -1,5 +1,5 @@
-#include "app/GameRunner.h"
 #include "app/Options.h"
+#include "app/Program.h"
 
 #include <csignal>
 #include <iostream>
@@ -7,7 +7,7 @@
 namespace {
 
 void RequestStop(int) {
-    lr::GameRunner::StopRequested().store(true);
+    lr::Program::StopRequested().store(true);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     try {
-        return lr::GameRunner(*parsed.options, std::cout, std::cerr).Run();
+        return lr::Program(*parsed.options, std::cout, std::cerr).Run();
     } catch (const std::exception& e) {
         std::cerr << "lanerider: " << e.what() << "\n";
         return 1;

@@ -1,7 +1,9 @@
 #include "level/GameController.h"
 
+#include "enemy/EnemySpawner.h"
 #include "level/CoinFormat.h"
 #include "level/PrefsKeys.h"
+#include "level/SceneLoader.h"
 #include "level/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
@@ -19,8 +21,11 @@
 #include "services/AnalyticsManager.h"
 #include "settings/VibrationManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace lr {
 
@@ -29,6 +34,19 @@ namespace {
 bool InRange(int index, size_t size) {
     return index >= 0 && static_cast<size_t>(index) < size;
 }
+
+// Coin sums stay within what the store holds, however large a stored count has grown.
+int Saturated(int64_t coins) {
+    return static_cast<int>(
+        std::clamp<int64_t>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The win's camera path, in the camera's parent space, and the way it faces at the end (Euler degrees; z is
+// taken from the camera as it is).
+const std::vector<glm::vec3> kWinCameraPath{{4.5f, 5.4f, 0.0f}, {1.3f, 4.3f, 5.0f}};
+constexpr float kWinCameraPitch = 11.0f;
+constexpr float kWinCameraYaw = 127.0f;
+constexpr int kWinCameraPathSamples = 10;
 
 } // namespace
 
@@ -85,13 +103,14 @@ void GameController::OnSceneStart() {
         screens->coinsMainText->text = ShortCoinForm(coins);
 
     if (store.Has(PrefsKeys::cycle) && levelCycleIDText) {
-        std::optional<int> level = LevelNumber();
-        if (!level) {
+        std::optional<int64_t> level = LevelNumber();
+        int64_t shown = 0;
+        if (!level || __builtin_add_overflow(*level, int64_t{SceneLoader::kLevelsInCycle} * store.Get(PrefsKeys::cycle),
+                                             &shown)) {
             Report("format error: the level label \"" + levelCycleIDText->text +
-                   "\" is not a decimal integer; the level number, version and rating are not prepared");
+                   "\" is not a decimal integer of a level; the level number, version and rating are not prepared");
             return;
         }
-        int64_t shown = static_cast<int64_t>(*level) + int64_t{kLevelsInCycle} * store.Get(PrefsKeys::cycle);
         levelCycleIDText->text = std::to_string(shown);
     }
 
@@ -105,11 +124,11 @@ void GameController::OnSceneStart() {
     }
 }
 
-std::optional<int> GameController::LevelNumber() const {
+std::optional<int64_t> GameController::LevelNumber() const {
     if (!levelCycleIDText)
         return std::nullopt;
     const std::string& label = levelCycleIDText->text;
-    int level = 0;
+    int64_t level = 0;
     auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), level);
     if (label.empty() || error != std::errc() || end != label.data() + label.size())
         return std::nullopt;
@@ -119,7 +138,7 @@ std::optional<int> GameController::LevelNumber() const {
 void GameController::StartGame() {
     world().log().Write("Starting game");
     isGameStarted = true;
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendLevelStart();
     UIManager* screens = Screens();
     if (screens)
@@ -132,6 +151,11 @@ void GameController::StartGame() {
         splineFollower->followSpeed = defaultPlayerSplineSpeed;
     if (screens && screens->ingameUI)
         screens->ingameUI->SetActive(true);
+    if (EnemySpawner* enemies = world().Singleton<EnemySpawner>()) {
+        enemies->SpawnEnemy(enemies->shouldEnemySpawnBombs);
+    } else {
+        Report("no enemy spawner in the scene; the level has no enemy to beat");
+    }
 }
 
 void GameController::PauseGame() {
@@ -156,7 +180,7 @@ void GameController::UnpauseGame() {
 }
 
 void GameController::RestartLevel() {
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendLevelRestart();
     VibratePop();
     world().LoadScene(world().activeSceneName());
@@ -185,14 +209,10 @@ void GameController::GetDamage() {
     int heart = currentPlayerHealth;
     UIManager* screens = Screens();
     if (screens && InRange(heart, screens->heartImages.size()) && screens->heartImages[heart]) {
-        Ref<GameController> self(this);
         world()
             .System<TweenSystem>()
             .ScaleTo(screens->heartImages[heart]->transform(), 0.0f, kHeartShrinkSeconds)
-            .OnComplete([self] {
-                if (GameController* controller = self.get())
-                    controller->RemoveHeartUI();
-            });
+            .OnComplete(*this, &GameController::RemoveHeartUI);
     }
     StartRoutine(ShowWorldHearts());
 
@@ -234,14 +254,10 @@ Routine GameController::ShowWorldHearts() {
     int heart = currentPlayerHealth;
     UIManager* screens = Screens();
     if (screens && InRange(heart, screens->worldHeartSprites.size()) && screens->worldHeartSprites[heart]) {
-        Ref<GameController> self(this);
         world()
             .System<TweenSystem>()
             .ScaleTo(screens->worldHeartSprites[heart]->transform(), 0.0f, kHeartShrinkSeconds)
-            .OnComplete([self] {
-                if (GameController* controller = self.get())
-                    controller->RemoveHeartWorld();
-            });
+            .OnComplete(*this, &GameController::RemoveHeartWorld);
     }
     co_await Wait::GameSeconds(kWorldHeartsHideSeconds);
 
@@ -266,5 +282,101 @@ void GameController::RemoveHeartWorld() {
     if (const Ref<SpriteRenderer>& sprite = screens->worldHeartSprites[currentPlayerHealth])
         sprite->SetEnabled(false);
 }
+
+Routine GameController::WinPlayer() {
+    if (LaneRunner* rider = laneRunner.get()) {
+        rider->tempImmortal = true;
+        rider->AnimationCoef = 1.0f;
+        rider->isStunned = true;
+    }
+    if (splineFollower)
+        splineFollower->followSpeed = kWinFollowSpeed;
+    StartRoutine(OnWin()); // its first step runs now: the coins are stored before any wait
+    co_await Wait::GameSeconds(kStarsSeconds);
+
+    if (UIManager* screens = Screens(); screens && screens->starContainer)
+        screens->starContainer->SetActive(true);
+    co_await Wait::GameSeconds(kWinScreenSeconds);
+
+    ShowInterstitialAd();
+    if (LaneRunner* rider = laneRunner.get())
+        rider->tempImmortal = true;
+    if (UIManager* screens = Screens()) {
+        if (screens->winUI)
+            screens->winUI->SetActive(true);
+        if (screens->ingameUI)
+            screens->ingameUI->SetActive(false);
+    }
+    if (VibrationManager* vibration = world().Singleton<VibrationManager>())
+        vibration->VibrateNope();
+}
+
+Routine GameController::OnWin() {
+    Store& store = world().store();
+    const int cycle = store.Has(PrefsKeys::cycle) ? store.Get(PrefsKeys::cycle) : 0;
+    const int earned =
+        Saturated(int64_t{kCoinsPerPickup} * coinsCollected + kLevelReward + int64_t{kCycleReward} * cycle);
+    coinsTotalCollected = earned;
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
+        analytics->SendLevelFinish();
+
+    UIManager* screens = Screens();
+    if (screens && screens->coinsCollectedWin)
+        screens->coinsCollectedWin->text = "+" + std::to_string(earned);
+    // A player who owns no coins yet sees the plain amount, never the short form.
+    std::string total;
+    if (store.Has(PrefsKeys::coins)) {
+        const int owned = Saturated(int64_t{store.Get(PrefsKeys::coins)} + earned);
+        total = ShortCoinForm(owned);
+        store.Set(PrefsKeys::coins, owned);
+    } else {
+        total = std::to_string(earned);
+        store.Set(PrefsKeys::coins, earned);
+    }
+    if (screens && screens->coinsTotalWin)
+        screens->coinsTotalWin->text = total;
+    store.Flush(); // leaving during the sequence keeps the coins
+
+    SwingCamera();
+    if (LaneRunner* rider = laneRunner.get())
+        rider->tempImmortal = true;
+    co_await Wait::GameSeconds(kWinEffectSeconds);
+
+    if (LaneRunner* rider = laneRunner.get()) {
+        if (rider->WinParticle)
+            rider->WinParticle->SetActive(true);
+        rider->tempImmortal = true;
+    }
+}
+
+void GameController::SwingCamera() {
+    Camera* camera = Camera::Main(world());
+    if (!camera)
+        return;
+    Transform& view = camera->transform();
+    TweenSystem& tweens = world().System<TweenSystem>();
+    // It looks at where the rider is now, a fixed point; the turn started after it has the last word.
+    const glm::vec3 riderNow = laneRunner ? laneRunner->transform().position() : view.position();
+    tweens.LocalPath(view, kWinCameraPath, kCameraSwingSeconds, kWinCameraPathSamples).SetLookAt(riderNow);
+    // The z of the rotation quaternion (between -1 and 1) goes in as degrees.
+    const float roll = view.rotation().z;
+    tweens.RotateToEuler(view, glm::vec3(kWinCameraPitch, kWinCameraYaw, roll), kCameraSwingSeconds);
+}
+
+void GameController::MultiplyEarnedCoins(int multiplier) {
+    coinsTotalCollected = Saturated(int64_t{coinsTotalCollected} * multiplier);
+    UIManager* screens = Screens();
+    if (screens && screens->coinsCollectedWin)
+        screens->coinsCollectedWin->text = "+" + std::to_string(coinsTotalCollected);
+    Store& store = world().store();
+    const int owned = Saturated(int64_t{store.Get(PrefsKeys::coins)} + coinsTotalCollected / 2);
+    if (screens && screens->coinsTotalWin)
+        screens->coinsTotalWin->text = ShortCoinForm(owned);
+    store.Set(PrefsKeys::coins, owned);
+    store.Flush();
+}
+
+// The interstitial comes with the ad manager; until a scene has one, the win screen simply shows.
+void GameController::ShowInterstitialAd() {}
 
 } // namespace lr

@@ -3,8 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <optional>
-
 #include <string>
 
 namespace lr {
@@ -21,6 +21,15 @@ public:
     static constexpr float kWorldHeartScale = 0.77586f; // full size of a world heart
     static constexpr float kHeartRefillSeconds = 0.2f;
     static constexpr float kHeartShrinkSeconds = 0.5f;
+    // The win.
+    static constexpr float kWinFollowSpeed = 50.0f; // the rider's coast, units per second
+    static constexpr int kCoinsPerPickup = 2;
+    static constexpr int kLevelReward = 100;
+    static constexpr int kCycleReward = 100;         // per completed cycle
+    static constexpr float kStarsSeconds = 1.0f;     // from the win to the stars
+    static constexpr float kWinScreenSeconds = 2.0f; // from the stars to the win screen
+    static constexpr float kWinEffectSeconds = 1.5f; // from the win to the rider's win effect
+    static constexpr float kCameraSwingSeconds = 1.0f;
 
     Ref<Text> levelCycleIDText; // its text is the scene's level number; analytics reads it back
     Ref<Text> currentVersion;
@@ -46,8 +55,15 @@ public:
     Routine ShowWorldHearts();
     void RemoveHeartUI();
     void RemoveHeartWorld();
-    // The number the level label shows, or nothing when the label is missing or not a decimal integer.
-    std::optional<int> LevelNumber() const;
+    // The win sequence, started by the enemy spawner (and run on it) once the last enemy is beaten.
+    Routine WinPlayer();
+    Routine OnWin();
+    // The coin reward: multiplies the earned coins and stores half the new amount on top. It has no guard of its
+    // own; how often the reward is offered is the win screen's matter.
+    void MultiplyEarnedCoins(int multiplier);
+    // The number the level label shows, or nothing when the label is missing or not a decimal integer. 64 bits
+    // wide: the label adds 12 for every stored cycle, and a cycle count may be as large as a stored value gets.
+    std::optional<int64_t> LevelNumber() const;
 
 protected:
     void OnSceneStart() override; // the preparation of the run
@@ -59,6 +75,8 @@ private:
 
     UIManager* Screens();
     void VibratePop();
+    void ShowInterstitialAd();
+    void SwingCamera();                      // the win's camera move round the rider
     void Report(const std::string& problem); // one log line naming this controller's object
 };
 

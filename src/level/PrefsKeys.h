@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace lr {
 
 // Every key of the stored settings. Values are 32-bit integers; a key that is absent reads as 0.
@@ -12,9 +14,9 @@ struct PrefsKeys {
     static constexpr const char* vibro = "vibro";                   // 0 off, anything else on
     static constexpr const char* rated = "rated";                   // present once the rating request is recorded
     static constexpr const char* highscore = "highscore";           // the runner level manager's own score
-};
 
-// Levels in one cycle; after the last one the chain starts again at the first.
-inline constexpr int kLevelsInCycle = 12;
+    // A stored count after one more: counts stop at the largest value a key holds instead of running over.
+    static constexpr int OneMore(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
+};
 
 } // namespace lr

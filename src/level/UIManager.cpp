@@ -88,7 +88,7 @@ void UIManager::NextLevel() {
     VibratePop();
     Store& store = world().store();
     store.Set(PrefsKeys::levelsComplete,
-              store.Has(PrefsKeys::levelsComplete) ? store.Get(PrefsKeys::levelsComplete) + 1 : 1);
+              store.Has(PrefsKeys::levelsComplete) ? PrefsKeys::OneMore(store.Get(PrefsKeys::levelsComplete)) : 1);
     if (SceneLoader* loader = world().Singleton<SceneLoader>()) {
         loader->LoadNextLevel(); // flushes the store
     } else {
@@ -105,7 +105,7 @@ void UIManager::SwitchSettings() {
 }
 
 void UIManager::OpenShop() {
-    if (auto* analytics = Analytics::AnalyticsManager::Instance())
+    if (auto* analytics = Analytics::AnalyticsManager::Instance(world()))
         analytics->SendShopButtonClicked();
 }
 

@@ -52,7 +52,7 @@ void LaneRunner::OnSceneStart() {
     } else {
         world().log().Write("LaneRunner on " + gameObject().name() + ": the chunk generator has no road path yet");
     }
-    follower->onEndReached.Subscribe(*this, [this] { MoveToNextSpline(); });
+    follower->onEndReached.Connect(*this, &LaneRunner::MoveToNextSpline);
 }
 
 void LaneRunner::OnFrame() {
@@ -159,24 +159,32 @@ float LaneRunner::GetDeltaX() {
 
 void LaneRunner::MoveToNextSpline() {
     world().log().Write("Go To next Spline");
-    StartRoutine(SetFollowerToNewSpline());
-
     auto* generator = world().Singleton<ChunkGenerator>();
     if (!generator || !follower) {
         world().log().Write("LaneRunner on " + gameObject().name() + ": no chunk generator or follower to hand over");
         return;
     }
-    if (generator->chunkComputers.size() >= 2) {
-        follower->spline = generator->chunkComputers[1];
-    } else {
-        world().log().Write("LaneRunner on " + gameObject().name() + ": no next road path (" +
-                            std::to_string(generator->chunkComputers.size()) + " laid)");
+    const std::string where = "LaneRunner on " + gameObject().name();
+    const int kinds = static_cast<int>(generator->chunks.size());
+    if (generator->chunkComputers.size() < 2) {
+        // No path ahead, as when a chunk could not be laid. Riding the finished path again, or waiting on it until
+        // the removal that this hand-over asks for takes it away, would lose the road: lay the next chunk first.
+        world().log().Write(where + ": no road path ahead (" + std::to_string(generator->chunkComputers.size()) +
+                            " laid); laying one before the hand-over");
+        for (int tries = 0; tries < 2 && kinds > 0 && generator->chunkComputers.size() < 2; ++tries)
+            generator->SpawnChunk(world().random().Range(0, kinds), false, true, false);
+        if (generator->chunkComputers.size() < 2) {
+            world().log().Write(where + ": the road cannot be laid further; the rider stays at its end");
+            return;
+        }
     }
-    if (generator->chunks.empty()) {
-        world().log().Write("LaneRunner on " + gameObject().name() + ": the chunk generator has no chunk templates");
+    StartRoutine(SetFollowerToNewSpline());
+    follower->spline = generator->chunkComputers[1];
+    if (kinds == 0) {
+        world().log().Write(where + ": the chunk generator has no chunk templates");
         return;
     }
-    generator->SpawnChunk(world().random().Range(0, static_cast<int>(generator->chunks.size())), true, true, false);
+    generator->SpawnChunk(world().random().Range(0, kinds), true, true, false);
 }
 
 Routine LaneRunner::SetFollowerToNewSpline() {

@@ -25,6 +25,10 @@ void CarSplineSpawner::OnSceneStart() {
         SpawnCar(spawnCarsOnEnd);
 }
 
+bool CarSplineSpawner::IsBackwardLane(float offset) const {
+    return offset == carSpawnOffsets[0] || offset == carSpawnOffsets[1] || offset == carSpawnOffsets[2];
+}
+
 void CarSplineSpawner::SpawnCar(bool firstChunk) {
     Random& random = world().random();
     const int index = random.Range(0, static_cast<int>(carsToSpawn.size()));
@@ -49,10 +53,8 @@ void CarSplineSpawner::SpawnCar(bool firstChunk) {
     const float offset = carSpawnOffsets[random.Range(0, static_cast<int>(carSpawnOffsets.size()))];
     if (auto* spawned = car->GetComponentInChildren<SpawnedCar>())
         spawned->SetHorizontalOffset(offset);
-    // The first three lanes are the oncoming ones.
-    if (offset == carSpawnOffsets[0] || offset == carSpawnOffsets[1] || offset == carSpawnOffsets[2]) {
+    if (IsBackwardLane(offset))
         follower->direction = SplineFollower::Direction::Backward;
-    }
 
     const bool forward = follower->direction == SplineFollower::Direction::Forward;
     // On the level's first chunk the cars start in its second half, clear of the rider at the start.

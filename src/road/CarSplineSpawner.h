@@ -22,6 +22,9 @@ public:
     bool spawnCarsOnEnd = false; // the level's first chunk: cars start in its second half
     Ref<SplinePath> comp;        // the chunk's path
 
+    // The first three offsets are the lanes that drive against the road.
+    bool IsBackwardLane(float offset) const;
+
 protected:
     void OnSceneStart() override;
 

@@ -7,7 +7,7 @@ namespace lr {
 void SpawnedCar::OnSceneStart() {
     _follower = gameObject().GetComponentInParent<SplineFollower>();
     if (_follower)
-        _follower->onBeginningReached.Subscribe(*this, [this] { OnEndRoad(); });
+        _follower->onBeginningReached.Connect(*this, &SpawnedCar::OnEndRoad);
 }
 
 void SpawnedCar::OnEndRoad() {

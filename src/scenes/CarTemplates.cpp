@@ -35,11 +35,10 @@ std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& l
         GameObject* car = world.CreateTemplate(look.name);
         auto* follower = car->AddComponent<SplineFollower>();
         follower->followSpeed = level.carSpeed * look.speedFactor;
-        // Cars go round their own chunk: one that leaves an end comes back in at the other.
-        follower->wrapMode = SplineFollower::WrapMode::Loop;
-        // The spawner sets the lane offset on the body before the follower first places the car; turning the root
-        // to face backward would carry the body over to the mirrored side of the path, off its lane.
-        follower->applyRotation = false;
+        // A car that reaches an end of its chunk stays there. Coming back in at the other end would put it back on
+        // the road out of nowhere, often just ahead of the rider: the far end of its own chunk for an oncoming car,
+        // the start of the chunk ahead for one that rides the rider's way.
+        follower->wrapMode = SplineFollower::WrapMode::Default;
 
         GameObject* model = world.CreateObject("GameModel", &car->transform());
         model->transform().SetLocalPosition({0.0f, SceneTuning::kCarBodyHeight + (look.size.y - 1.3f) / 2.0f, 0.0f});

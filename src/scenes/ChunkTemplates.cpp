@@ -10,30 +10,28 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <string>
 
 namespace lr {
 
 namespace {
 
-// A few trees on each verge, placed the same way every time for a kind.
-void AddScenery(World& world, GameObject& chunk, const SplinePath& path, const ChunkKind& kind,
-                const LevelSettings& level) {
+// A few trees on each verge, drawn from the game's seeded generator when the template is made: every chunk of a
+// kind has the same trees in a run, and a seed gives the same trees on every machine.
+void AddScenery(World& world, GameObject& chunk, const SplinePath& path, const LevelSettings& level) {
     GameObject* scenery = world.CreateObject("Scenery", &chunk.transform());
-    std::minstd_rand placement(static_cast<uint32_t>(std::hash<std::string>{}(kind.name) & 0x7fffffff) + 1u);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Random& random = world.random();
     const glm::vec4 trunk(0.42f, 0.28f, 0.16f, 1.0f);
     const glm::vec4 crown = glm::mix(level.theme.ground, glm::vec4(0.05f, 0.3f, 0.1f, 1.0f), 0.5f);
     int tree = 0;
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < SceneTuning::kTreesPerChunkSide; ++i, ++tree) {
-            float along = (i + 0.2f + 0.6f * unit(placement)) / SceneTuning::kTreesPerChunkSide;
-            float away = 4.0f + 18.0f * unit(placement);
+            float along = (i + 0.2f + 0.6f * random.Value()) / SceneTuning::kTreesPerChunkSide;
+            float away = 4.0f + 18.0f * random.Value();
             float x = side == 0 ? SceneTuning::kRoadLeft - SceneTuning::kKerbWidth - away
                                 : SceneTuning::kRoadRight + SceneTuning::kKerbWidth + away;
             glm::vec3 ground = path.EvaluatePosition(along);
-            float height = 2.5f + 2.0f * unit(placement);
+            float height = 2.5f + 2.0f * random.Value();
             GameObject* object = world.CreateObject("Tree" + std::to_string(tree), &scenery->transform());
             object->transform().SetLocalPosition({x, ground.y, ground.z});
             GameObject* stem = world.CreateObject("Trunk", &object->transform());
@@ -83,7 +81,7 @@ GameObject* ChunkTemplates::Make(World& world, const ChunkKind& kind, const Leve
     CollisionMesh collision = RoadMesh::Collision(*path);
     pathObject->AddComponent<MeshCollider>(std::move(collision.vertices), std::move(collision.indices));
 
-    AddScenery(world, *chunk, *path, kind, level);
+    AddScenery(world, *chunk, *path, level);
     return chunk;
 }
 

@@ -1,6 +1,6 @@
 #include "scenes/LevelData.h"
 
-#include "level/PrefsKeys.h"
+#include "level/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,13 +156,57 @@ bool ParseChunkKind(const std::string& name, const json& value, const std::strin
     return true;
 }
 
+// The level's enemy values. Its speeds are held against the rider's: holding the screen must close the gap at
+// every distance, and letting go must let the enemy get away.
+bool ParseEnemy(const json& value, const std::string& prefix, const LevelSettings& level, EnemySettings& enemy,
+                std::string* error) {
+    Checker check(value, prefix + "enemy: ", error);
+    if (!value.is_object())
+        return check.Fail("must be an object of the enemy's speeds, volley times and turning");
+    if (!check.OnlyFields({"minSpeed", "defaultSpeed", "maxSpeed", "boostTime", "timeBetweenThrowingBombs",
+                           "timeBetweenBombsSpawn", "horizontalSpeed", "rotationSpeed"}))
+        return false;
+    auto number = [](float n) {
+        std::ostringstream text;
+        text << n;
+        return text.str();
+    };
+    const std::string riderMin = "the rider's minSpeed (" + number(level.minSpeed) + ")";
+    const std::string riderMax = "the rider's maxSpeed (" + number(level.maxSpeed) + ")";
+    if (!check.Number("minSpeed", 0.0f, level.maxSpeed, true, enemy.minSpeed,
+                      "a number above 0 and below " + riderMax) ||
+        !check.Number("defaultSpeed", std::max(enemy.minSpeed, level.minSpeed), level.maxSpeed, true,
+                      enemy.defaultSpeed,
+                      "a number above minSpeed and " + riderMin + " (letting go lets the enemy get away), and below " +
+                          riderMax + " (holding catches it up)") ||
+        !check.Number("maxSpeed", enemy.defaultSpeed, level.maxSpeed, false, enemy.maxSpeed,
+                      "a number from defaultSpeed and below " + riderMax + " (holding catches it up close too)") ||
+        !check.Number("boostTime", 0.0f, 5.0f, true, enemy.boostTime, "a number of seconds above 0, at most 5") ||
+        !check.Number(
+            "timeBetweenThrowingBombs", LevelData::kMinVolleyWait, 60.0f, false, enemy.timeBetweenThrowingBombs,
+            "a number of seconds from " + number(LevelData::kMinVolleyWait) + " (the marker's warning) to 60") ||
+        !check.Number("timeBetweenBombsSpawn", 0.0f, 10.0f, true, enemy.timeBetweenBombsSpawn,
+                      "a number of seconds above 0, at most 10") ||
+        !check.Number("horizontalSpeed", 0.0f, 1.0f, true, enemy.horizontalSpeed,
+                      "a share of the gap to its lane closed each frame, above 0 and at most 1") ||
+        !check.Number("rotationSpeed", 0.0f, 100.0f, false, enemy.rotationSpeed, "a number from 0 to 100"))
+        return false;
+    // Equal to the rider's top speed, the enemy is never caught.
+    for (auto [name, speed] : {std::pair{"minSpeed", enemy.minSpeed}, std::pair{"defaultSpeed", enemy.defaultSpeed},
+                               std::pair{"maxSpeed", enemy.maxSpeed}}) {
+        if (speed >= level.maxSpeed)
+            return check.Fail(Checker::Quoted(name) + " must be below " + riderMax + " (holding catches it up)");
+    }
+    return true;
+}
+
 bool ParseLevel(const json& value, int position, const std::string& file, const std::vector<ChunkKind>& kinds,
                 LevelSettings& level, std::string* error) {
     Checker check(value, file + ": level " + std::to_string(position) + ": ", error);
     if (!value.is_object())
         return check.Fail("must be an object");
     if (!check.OnlyFields({"level", "enemies", "bombs", "chunkKinds", "minCarsOnSpline", "maxCarsOnSpline", "maxSpeed",
-                           "minSpeed", "carSpeed", "theme"}))
+                           "minSpeed", "carSpeed", "enemy", "theme"}))
         return false;
     if (!check.Integer("level", position, position, level.level,
                        std::to_string(position) + " (levels are listed in order from 1)"))
@@ -201,6 +245,10 @@ bool ParseLevel(const json& value, int position, const std::string& file, const 
         return check.Fail("\"maxSpeed\" must be at most " + std::to_string(int(top)));
     if (!check.Number("carSpeed", 0.0f, level.maxSpeed, true, level.carSpeed,
                       "a number above 0 and at most maxSpeed (the rider must be able to overtake)"))
+        return false;
+
+    const json* enemy = check.Field("enemy");
+    if (!enemy || !ParseEnemy(*enemy, file + ": level " + std::to_string(position) + ": ", level, level.enemy, error))
         return false;
 
     const json* theme = check.Field("theme");
@@ -310,8 +358,8 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     const json* levels = check.Field("levels");
     if (!levels)
         return std::nullopt;
-    if (!levels->is_array() || levels->size() != size_t(kLevelsInCycle)) {
-        check.Fail("\"levels\" must be a list of exactly " + std::to_string(kLevelsInCycle) + " levels" +
+    if (!levels->is_array() || levels->size() != size_t(SceneLoader::kLevelsInCycle)) {
+        check.Fail("\"levels\" must be a list of exactly " + std::to_string(SceneLoader::kLevelsInCycle) + " levels" +
                    (levels->is_array() ? " (it has " + std::to_string(levels->size()) + ")" : ""));
         return std::nullopt;
     }

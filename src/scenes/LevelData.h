@@ -29,6 +29,19 @@ struct LevelColors {
     glm::vec4 fog{1.0f};
 };
 
+// How a level's enemies ride and throw. Speeds are follow speeds in units per second, by how far ahead of the
+// rider the enemy is: far (over 90 units), normal, and close (under 20).
+struct EnemySettings {
+    float minSpeed = 0;
+    float defaultSpeed = 0;
+    float maxSpeed = 0;
+    float boostTime = 0;                // seconds of boost once the rider gets past
+    float timeBetweenThrowingBombs = 0; // seconds of waiting before each volley
+    float timeBetweenBombsSpawn = 0;    // seconds between the bombs of a volley
+    float horizontalSpeed = 0;          // share of the gap to its lane closed each frame
+    float rotationSpeed = 0;            // turning rate, times the frame time
+};
+
 // The designer values of one level scene.
 struct LevelSettings {
     int level = 0;   // 1..12, the scene "Level<level>"
@@ -40,6 +53,7 @@ struct LevelSettings {
     float maxSpeed = 0;                  // rider follow speed while held, units per second
     float minSpeed = 0;                  // rider follow speed while released
     float carSpeed = 0;                  // traffic follow speed
+    EnemySettings enemy;
     LevelColors theme;
 };
 
@@ -55,6 +69,7 @@ public:
     static constexpr float kMaxRiderSpeed = 45.0f;
     static constexpr float kMaxHillSlope = 0.4f; // steepest rise per unit along the road
     static constexpr int kMaxCarsOnSpline = 12;
+    static constexpr float kMinVolleyWait = 2.0f; // the enemy's marker warns of a volley this long before it
 
     // `fileName` only names the source in messages.
     static std::optional<LevelData> Parse(std::string_view text, const std::string& fileName, std::string* error);

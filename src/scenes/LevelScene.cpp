@@ -1,7 +1,9 @@
 #include "scenes/LevelScene.h"
 
+#include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "platform/core/World.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
@@ -11,8 +13,8 @@
 #include "road/ChunkGenerator.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/ChunkTemplates.h"
+#include "scenes/EnemyTemplates.h"
 #include "scenes/LevelData.h"
-#include "scenes/LevelTheme.h"
 #include "scenes/RiderBuilder.h"
 #include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"
@@ -67,6 +69,13 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
     controller->carSpawner = traffic;
     controller->laneRunner = rider.runner;
     controller->splineFollower = rider.follower;
+
+    GameObject* enemiesObject = world.CreateObject("EnemySpawner");
+    auto* enemies = enemiesObject->AddComponent<EnemySpawner>();
+    for (GameObject* enemy : EnemyTemplates::Make(world, level))
+        enemies->enemyPrefabs.emplace_back(enemy);
+    enemies->enemiesOnLevel = level.enemies;
+    enemies->shouldEnemySpawnBombs = level.bombs;
 
     GameObject* settings = world.CreateObject("Settings");
     settings->AddComponent<SettingsManager>();

@@ -6,8 +6,8 @@ class LevelData;
 class World;
 
 // Builds the level scene "Level<number>" from the level data: the road and its templates, the rider and the main
-// camera, the traffic marker, the level run controller, the screens, and the settings and vibration managers,
-// with every designer value set.
+// camera, the traffic marker, the level run controller, the screens, the enemy spawner with the level's enemy
+// templates, and the settings and vibration managers, with every designer value set.
 class LevelScene {
 public:
     static void Build(World& world, const LevelData& data, int number);

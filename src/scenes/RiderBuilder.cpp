@@ -1,6 +1,7 @@
 #include "scenes/RiderBuilder.h"
 
 #include "level/GameController.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/World.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
@@ -14,7 +15,6 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/TweenAnimation.h"
 #include "player/LaneRunner.h"
-#include "scenes/Lifetime.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/SoundBank.h"
 

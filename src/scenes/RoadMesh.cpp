@@ -82,13 +82,24 @@ private:
 
 } // namespace
 
+std::vector<float> RoadMesh::LaneCentres() {
+    CarSplineSpawner traffic;
+    std::vector<float> lanes;
+    for (size_t i = 0; i < traffic.carSpawnOffsets.size(); ++i) {
+        const float offset = traffic.carSpawnOffsets[i];
+        // An oncoming car gets its offset while it still faces the road's way; its follower then turns it round,
+        // which carries the body over to the other side of the path.
+        lanes.push_back(traffic.IsBackwardLane(offset) ? -offset : offset);
+    }
+    std::sort(lanes.begin(), lanes.end());
+    return lanes;
+}
+
 std::vector<float> RoadMesh::LaneDividers() {
-    CarSplineSpawner lanes;
-    std::vector<float> offsets(lanes.carSpawnOffsets.begin(), lanes.carSpawnOffsets.end());
-    std::sort(offsets.begin(), offsets.end());
+    const std::vector<float> lanes = LaneCentres();
     std::vector<float> dividers;
-    for (size_t i = 0; i + 1 < offsets.size(); ++i)
-        dividers.push_back((offsets[i] + offsets[i + 1]) / 2.0f);
+    for (size_t i = 0; i + 1 < lanes.size(); ++i)
+        dividers.push_back((lanes[i] + lanes[i + 1]) / 2.0f);
     return dividers;
 }
 

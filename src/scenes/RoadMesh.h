@@ -19,6 +19,8 @@ public:
     // The surface and kerbs as collision triangles; from the path's start to its end, so the collider's length
     // along z is the chunk's.
     static CollisionMesh Collision(const SplinePath& path);
+    // The x of each traffic lane across the road, left to right, where the cars ride on a path along +z.
+    static std::vector<float> LaneCentres();
     // The x of each lane dash: halfway between neighbouring traffic lanes.
     static std::vector<float> LaneDividers();
 };

@@ -8,11 +8,10 @@ namespace lr {
 // seconds unless said otherwise; screen values are reference pixels of the 540x960 portrait canvas.
 struct SceneTuning {
     // --- Road ----------------------------------------------------------------------------------------------------
-    // Cars ride at lane offsets -2..20 from the path (CarSplineSpawner), so the road is laid from x -5 to 23
-    // around the path and its centre line is at x 9.
-    static constexpr float kRoadLeft = -5.0f;
-    static constexpr float kRoadRight = 23.0f;
-    static constexpr float kRoadCentre = (kRoadLeft + kRoadRight) / 2.0f;
+    // The five traffic lanes ride at x -15.15, -6.5 and 2 (oncoming) and 11 and 20 (RoadMesh::LaneCentres), so
+    // the road is laid from x -19.5 to 24.5 around the path, a car's width and more clear of the outer lanes.
+    static constexpr float kRoadLeft = -19.5f;
+    static constexpr float kRoadRight = 24.5f;
     static constexpr float kKerbWidth = 0.8f;
     static constexpr float kKerbStripe = 2.0f;    // length of one coloured or white kerb block
     static constexpr float kVergeWidth = 45.0f;   // ground beside the kerbs
@@ -28,9 +27,9 @@ struct SceneTuning {
     static constexpr int kTreesPerChunkSide = 4;
 
     // --- Rider -----------------------------------------------------------------------------------------------------
-    static constexpr float kRiderStartX = kRoadCentre; // between the lanes at 6.5 and 11
-    static constexpr float kLeftEdgeBorder = -3.5f;    // the rider keeps to the road, kerbs excluded
-    static constexpr float kRightEdgeBorder = 21.5f;
+    static constexpr float kRiderStartX = 6.5f;      // between the oncoming lane at 2 and the lane at 11
+    static constexpr float kLeftEdgeBorder = -18.0f; // 1.5 inside the road's edges, past the middle of either
+    static constexpr float kRightEdgeBorder = 23.0f; // outer lane
     static constexpr float kHorizontalSpeed = 0.02f; // units per pixel of drag, per frame
     static constexpr float kMaxFieldOfView = 75.0f;
     static constexpr float kCameraFieldOfView = 60.0f;
@@ -47,13 +46,27 @@ struct SceneTuning {
     static constexpr float kSphereVisualScale = 0.666f; // the scale revive gives the sphere's visual
     static constexpr float kExplosionSeconds = 1.5f;
     static constexpr int kMaxPlayerHealth = 3;
-    static constexpr glm::vec3 kCameraOffset{0.0f, 3.4f, -7.0f}; // behind and above the rider
-    static constexpr float kCameraPitch = 14.0f;                 // degrees down
+    // High behind the rider, so that the lanes ahead and the cars coming show across the narrow portrait view.
+    static constexpr glm::vec3 kCameraOffset{0.0f, 9.5f, -12.5f};
+    static constexpr float kCameraPitch = 22.0f; // degrees down
     static constexpr float kCameraFar = 400.0f;
 
     // --- Traffic -----------------------------------------------------------------------------------------------------
     static constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.2f};
     static constexpr float kCarBodyHeight = 0.85f; // centre of the car body above the path
+
+    // --- Enemies -----------------------------------------------------------------------------------------------------
+    static constexpr float kEnemyMass = 2.0f;         // kilograms: the death's kick lifts it about a car's height
+    static constexpr float kEnemyMarkerHeight = 3.9f; // the marker floats this far over the enemy's road point
+    static constexpr float kEnemyMarkerSize = 2.2f;
+    // The damage zone: wider than the enemy by the rider's width, and reaching back behind it, so that riding up
+    // behind it in its lane is what beats it.
+    static constexpr glm::vec3 kDamageZoneSize{4.6f, 3.0f, 9.0f};
+    static constexpr float kDamageZoneBack = 2.5f; // the zone's centre behind the enemy's
+    static constexpr float kBombRadius = 0.55f;
+    static constexpr float kBombMass = 2.0f; // the thrower's push sends a bomb back at about 10 units a second
+    static constexpr float kBombExplosionSeconds = 1.2f;
+    static constexpr float kEnemyExplosionSize = 9.0f;
 
     // --- Hearts ------------------------------------------------------------------------------------------------------
     static constexpr float kWorldHeartSpacing = 0.9f;

@@ -13,6 +13,7 @@
 #include "scenes/SceneTuning.h"
 #include "settings/SettingsManager.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,9 @@ UIRect At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot 
 
 class Ui {
 public:
+    // What a control does when clicked, given the control.
+    using Handler = std::function<void(Button&)>;
+
     explicit Ui(World& world) : _world(world) {}
 
     GameObject* Element(const std::string& name, GameObject& parent, const UIRect& rect) {
@@ -60,31 +64,28 @@ public:
 
     // A control named `name`: a coloured face with a caption that calls `handler` when clicked.
     Button* Control(const char* name, GameObject& parent, const UIRect& rect, const std::string& caption,
-                    float fontSize, glm::vec4 color, ClickEvent::Handler handler, const std::string& sprite = "") {
+                    float fontSize, glm::vec4 color, Handler handler, const std::string& sprite = "") {
         GameObject* object = Element(name, parent, rect);
         object->AddComponent<Image>(sprite, color);
         auto* button = object->AddComponent<Button>(name);
-        button->onClick.AddListener(std::move(handler));
+        button->onClick.Connect(*button, std::move(handler));
         if (!caption.empty())
             Label(std::string(name) + "Caption", *object, UIRect::Stretched(), caption, fontSize);
         return button;
     }
 
     // A handler that finds the scene's `Manager` when pressed and calls `action` on it.
-    template <class Manager, class Action> ClickEvent::Handler Reach(const char* managerName, Action action) {
-        World* world = &_world;
-        return [world, managerName, action] {
-            if (Manager* manager = world->Singleton<Manager>())
+    template <class Manager, class Action> Handler Reach(const char* managerName, Action action) {
+        return [managerName, action](Button& button) {
+            if (Manager* manager = button.world().Singleton<Manager>())
                 action(*manager);
             else
-                world->log().Write(std::string("No ") + managerName + " in the scene to take the press");
+                button.world().log().Write(std::string("No ") + managerName + " in the scene to take the press");
         };
     }
-    template <class Action> ClickEvent::Handler Game(Action action) {
-        return Reach<GameController>("GameController", action);
-    }
-    template <class Action> ClickEvent::Handler Screens(Action action) { return Reach<UIManager>("UIManager", action); }
-    template <class Action> ClickEvent::Handler Settings(Action action) {
+    template <class Action> Handler Game(Action action) { return Reach<GameController>("GameController", action); }
+    template <class Action> Handler Screens(Action action) { return Reach<UIManager>("UIManager", action); }
+    template <class Action> Handler Settings(Action action) {
         return Reach<SettingsManager>("SettingsManager", action);
     }
 
@@ -138,9 +139,9 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     rig.versionLabel = ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10}, {300, 28}, {0.5f, 1}), "Version", 18);
     screens->startMenuUI = start;
 
-    // The settings panel, opened and closed by the settings control, above it on the start screen. The switches
-    // show "on" mirrored, as the settings manager keeps them.
-    GameObject* settings = ui.Element("settingsPanel", canvas, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
+    // The settings panel, opened and closed by the settings control, above it on the start screen: starting the
+    // game takes it away with the screen. The switches show "on" mirrored, as the settings manager keeps them.
+    GameObject* settings = ui.Element("settingsPanel", *start, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
     settings->AddComponent<Image>("", kPanel);
     settings->SetActive(false);
     ui.Label("SettingsTitle", *settings, At({0.5f, 0}, {0, 12}, {300, 40}, {0.5f, 0}), "SETTINGS", 30);

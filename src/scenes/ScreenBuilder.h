@@ -20,8 +20,9 @@ struct ScreenRig {
 
 // The level's screens on one canvas: a top bar with the level number and the coins, and one panel per UIManager
 // field (startMenuUI, settingsPanel, ingameUI, starContainer, winUI, pauseUI, gameOverUI), each named after its
-// field. Only the start screen and the top bar are shown at load. The buttons carry the stable control names and
-// reach the scene's managers when pressed, never through pointers taken at build time.
+// field; the settings panel lies on the start screen. Only the start screen and the top bar are shown at load. The
+// buttons carry the stable control names and reach the scene's managers when pressed, never through pointers taken at
+// build time.
 class ScreenBuilder {
 public:
     static ScreenRig Build(World& world, int level, GameObject* worldHearts,

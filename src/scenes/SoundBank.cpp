@@ -135,6 +135,42 @@ AudioClipPtr SoundBank::Coin() {
     return clip;
 }
 
+AudioClipPtr SoundBank::EnemyDeath() {
+    // A deep blast that sinks for most of a second, a rumbling roar of low noise, and a rattle of falling debris
+    // a moment later.
+    static const AudioClipPtr clip = [] {
+        AudioClip boom = AudioClip::Chirp("boom", 110.0f, 28.0f, 0.9f, 0.5f, Waveform::Sine, kEffectRate)
+                             .WithEnvelope(0.003f, 0.12f, 0.55f, 0.7f);
+        AudioClip roar = Smoothed(Smoothed(AudioClip::Noise("roar", 1.1f, 0.6f, 23, kEffectRate), 700.0f), 700.0f)
+                             .WithEnvelope(0.004f, 0.15f, 0.5f, 0.85f);
+        AudioClip crack = Smoothed(AudioClip::Noise("crack", 0.08f, 0.45f, 29, kEffectRate), 5000.0f)
+                              .WithEnvelope(0.0005f, 0.02f, 0.3f, 0.05f);
+        AudioClip debris = AudioClip::Silence("debris", 0.0f, kEffectRate);
+        for (int i = 0; i < 6; ++i) {
+            float at = 0.25f + 0.09f * static_cast<float>(i) + 0.02f * static_cast<float>(i % 3);
+            AudioClip bit =
+                AudioClip::Tone("debris", 900.0f + 230.0f * static_cast<float>(i % 4), 0.07f,
+                                0.07f / (1.0f + 0.3f * static_cast<float>(i)), Waveform::Triangle, kEffectRate)
+                    .WithEnvelope(0.001f, 0.02f, 0.3f, 0.04f);
+            debris = debris.MixedWith(Delayed(bit, at));
+        }
+        return boom.MixedWith(roar).MixedWith(crack).MixedWith(debris).Renamed("enemyDeath").Share();
+    }();
+    return clip;
+}
+
+AudioClipPtr SoundBank::BombBlast() {
+    // A short, punchy pop: a falling thud under a burst of noise that dies away quickly.
+    static const AudioClipPtr clip = [] {
+        AudioClip thud = AudioClip::Chirp("thud", 190.0f, 48.0f, 0.4f, 0.45f, Waveform::Sine, kEffectRate)
+                             .WithEnvelope(0.002f, 0.05f, 0.5f, 0.3f);
+        AudioClip burst = Smoothed(AudioClip::Noise("burst", 0.38f, 0.55f, 37, kEffectRate), 1800.0f)
+                              .WithEnvelope(0.001f, 0.05f, 0.4f, 0.3f);
+        return thud.MixedWith(burst).Renamed("bombBlast").Share();
+    }();
+    return clip;
+}
+
 AudioClipPtr SoundBank::MainTheme() {
     static const AudioClipPtr clip = [] {
         constexpr double kEighth = 0.25; // 120 beats a minute

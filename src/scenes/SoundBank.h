@@ -12,6 +12,8 @@ public:
     static AudioClipPtr Heal();         // a heart is picked up
     static AudioClipPtr ShieldDamage(); // a car bounces off the sphere
     static AudioClipPtr Coin();         // a coin is collected
+    static AudioClipPtr EnemyDeath();   // an enemy blows up
+    static AudioClipPtr BombBlast();    // a bomb goes off
     static AudioClipPtr MainTheme();    // the background theme, made to loop seamlessly
 };
 

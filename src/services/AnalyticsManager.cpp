@@ -8,16 +8,20 @@
 
 namespace lr::Analytics {
 
-Ref<AnalyticsManager> AnalyticsManager::_instance;
-
-AnalyticsManager* AnalyticsManager::Instance() {
-    return _instance.get();
+// Looked for at each send, which is rare: the front is found among the world's objects, active or not.
+AnalyticsManager* AnalyticsManager::Instance(World& world) {
+    for (AnalyticsManager* front : world.FindAll<AnalyticsManager>(true)) {
+        if (front->_registration.registered && !front->destroyed())
+            return front;
+    }
+    return nullptr;
 }
 
 void AnalyticsManager::OnSceneStart() {
-    if (!_instance) {
-        _instance = this;
-    } else if (_instance.get() != this) {
+    AnalyticsManager* registered = Instance(world());
+    if (!registered) {
+        _registration.registered = true;
+    } else if (registered != this) {
         world().Destroy(&gameObject()); // at the end of the frame: the steps below still run for this copy
     }
     InitializeManager();
@@ -32,13 +36,13 @@ void AnalyticsManager::InitializeManager() {
     facebookService->InitSdk();
 }
 
-std::optional<int> AnalyticsManager::LevelNumber() {
+std::optional<int64_t> AnalyticsManager::LevelNumber() {
     GameController* controller = world().Singleton<GameController>();
     if (!controller || !controller->levelCycleIDText) {
         world().log().Write("Analytics: no level label to read the level number from");
         return std::nullopt;
     }
-    std::optional<int> number = controller->LevelNumber();
+    std::optional<int64_t> number = controller->LevelNumber();
     if (!number) {
         world().log().Write("Analytics: the level label \"" + controller->levelCycleIDText->text +
                             "\" is not a level number");
@@ -48,10 +52,10 @@ std::optional<int> AnalyticsManager::LevelNumber() {
 
 void AnalyticsManager::SendLevelEvent(const std::string& suffix) {
     // The label is read again for each service, just before each send.
-    if (std::optional<int> level = LevelNumber()) {
+    if (std::optional<int64_t> level = LevelNumber()) {
         appsFlyerService->SendEvent("af_level_" + std::to_string(*level) + suffix, {});
     }
-    if (std::optional<int> level = LevelNumber()) {
+    if (std::optional<int64_t> level = LevelNumber()) {
         facebookService->SendEvent("fb_level_" + std::to_string(*level) + suffix, {});
     }
 }

@@ -5,6 +5,7 @@
 #include "services/AppsFlyerService.h"
 #include "services/FacebookService.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace lr::Analytics {
 // services, the attribution service first.
 class AnalyticsManager : public Behaviour {
 public:
-    // The registered front, or null before one has started (sends are then skipped by the callers).
-    static AnalyticsManager* Instance();
+    // The front registered in `world`, or null before one has started there (sends are then skipped by the
+    // callers). Each world has its own.
+    static AnalyticsManager* Instance(World& world);
 
     std::string AF_devKey; // a secret: set from the settings, never logged
     std::string AF_IOSAppID;
@@ -38,9 +40,16 @@ private:
     void InitializeManager();
     void SendLevelEvent(const std::string& suffix);
     // The level number shown by the level run controller's label, or nothing (logged) when it is not a number.
-    std::optional<int> LevelNumber();
+    std::optional<int64_t> LevelNumber();
 
-    static Ref<AnalyticsManager> _instance;
+    // Whether this is its world's registered front. A copy starts unregistered.
+    struct Registration {
+        Registration() = default;
+        Registration(const Registration&) {}
+        Registration& operator=(const Registration&) = delete;
+        bool registered = false;
+    };
+    Registration _registration;
 };
 
 } // namespace lr::Analytics

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
 #include "platform/sdk/AttributionSdk.h"
 
 #include <map>
@@ -9,7 +8,7 @@
 namespace lr::Analytics {
 
 // Sends the game's events to the attribution service and takes its conversion-data callbacks.
-class AppsFlyerService : public Behaviour, public AttributionReceiver {
+class AppsFlyerService : public AttributionReceiver {
 public:
     std::string devKey; // a secret: never logged
     std::string AppID;

@@ -11,17 +11,9 @@ void FacebookService::InitSdk() {
         sdk.ActivateApp();
         return;
     }
-    // The SDK outlives this object; its callbacks reach the service only while it exists.
-    Ref<FacebookService> self(this);
-    sdk.Init(
-        [self] {
-            if (FacebookService* service = self.get())
-                service->InitCallback();
-        },
-        [self](bool isGameShown) {
-            if (FacebookService* service = self.get())
-                service->OnHideShowGame(isGameShown);
-        });
+    // The SDK outlives this object; the connection ends with it.
+    sdk.onHideShow.Connect(*this, &FacebookService::OnHideShowGame);
+    sdk.Init([this] { InitCallback(); });
 }
 
 void FacebookService::InitCallback() {

@@ -31,10 +31,10 @@ void VibrationManager::VibrateNope() {
         world().System<HapticsSdk>().Nope();
 }
 
+// Recorded like the others; the handheld vibration itself plays only on a mobile device (or a pad's rumble).
 void VibrationManager::VibrateLong() {
-    HapticsSdk& haptics = world().System<HapticsSdk>();
-    if (VibrationOn() && haptics.isMobilePlatform)
-        haptics.HandheldVibrate();
+    if (VibrationOn())
+        world().System<HapticsSdk>().HandheldVibrate();
 }
 
 } // namespace lr

@@ -10,7 +10,7 @@ public:
     void VibratePop();  // one 50 ms pulse
     void VibratePeek(); // one 100 ms pulse
     void VibrateNope(); // 50 ms on, 50 ms off, 50 ms on
-    void VibrateLong(); // the handheld vibration, on a mobile platform only
+    void VibrateLong(); // the handheld vibration: played on a mobile platform only, and on a pad's rumble
 
 protected:
     void OnSceneStart() override; // initialises the haptics

@@ -1,5 +1,6 @@
 #include "app/OpenALBackend.h"
 
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSource.h"
@@ -27,6 +28,7 @@ struct Loopback {
 
     Loopback() {
         world.log().AddSink(log);
+        RegisterPlatformServices(world);
         backend = OpenALBackend::OpenLoopback(kRate, &error, &world.log());
         if (backend)
             world.System<AudioSystem>().SetBackend(backend);

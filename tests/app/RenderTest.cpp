@@ -109,7 +109,7 @@ TEST_F(RenderTest, Level1ShowsTheRoadTheSkyAndTheCoinCount) {
 
     double road = shot.Share(0.0, 0.5, 1.0, 1.0, Road);
     EXPECT_GT(road, 0.5) << "road colours in the lower half (where the picture shows fog instead, the scene has no "
-                            "road under the camera: it waits 7 units behind the rider, before the first chunk)";
+                            "road under the camera: it waits 12.5 units behind the rider, before the first chunk)";
     double sky = shot.Share(0.0, 0.1, 1.0, 0.28, Sky);
     EXPECT_GT(sky, 0.5) << "sky colours in the upper part";
     // The coin count sits right of the coin icon in the counter at the top centre: white digits on a dark badge.
@@ -129,9 +129,9 @@ TEST_F(RenderTest, HoldingAfterTheStartTakesTheShieldAway) {
     Picture riding = Render("432x768", 120, "frame 60 press StartButton\nframe 70 down 216 560\n");
     ASSERT_EQ(riding.width, 432);
 
-    // The rider sits in the middle of the lower half; the shield around it is a big cyan bubble.
-    double before = waiting.Share(0.2, 0.4, 0.8, 0.75, Shield);
-    double after = riding.Share(0.2, 0.4, 0.8, 0.75, Shield);
+    // The rider sits low in the middle; the shield around it is a big cyan bubble.
+    double before = waiting.Share(0.3, 0.55, 0.7, 0.82, Shield);
+    double after = riding.Share(0.3, 0.55, 0.7, 0.82, Shield);
     EXPECT_GT(before, 0.2) << "the shield while the screen is released";
     EXPECT_LT(after, before / 5.0) << "the shield once the screen is held";
     EXPECT_GT(riding.Share(0.0, 0.5, 1.0, 1.0, Road), 0.5) << "road colours in the lower half while riding";

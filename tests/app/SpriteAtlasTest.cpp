@@ -23,7 +23,7 @@ uint8_t AlphaAt(const std::vector<uint8_t>& atlas, const SpriteAtlas::Region& re
 TEST(SpriteAtlasTest, PicturesAreSolidInsideAndClearAtTheirCorners) {
     std::vector<uint8_t> atlas = SpriteAtlas::Paint();
     ASSERT_EQ(atlas.size(), static_cast<size_t>(SpriteAtlas::kWidth) * SpriteAtlas::kHeight * 4);
-    for (const char* name : {"heart", "coin", "star", "shadow", "glow", "gear"}) {
+    for (const char* name : {"heart", "coin", "star", "shadow", "glow", "gear", "target", "bomb"}) {
         std::optional<SpriteAtlas::Region> region = SpriteAtlas::Find(name);
         ASSERT_TRUE(region) << name;
         // The gear has a hole in the middle; its body is a quarter of the way in.

@@ -3,6 +3,7 @@
 
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/World.h"
 #include "platform/ui/ButtonNames.h"
 #include "platform/ui/UISystem.h"
@@ -63,6 +64,7 @@ std::vector<InputEvent> Take(WindowInput& input) {
 
 TEST(WindowInputTest, MouseButtonsAndKeysBecomeTheGamesEvents) {
     World world;
+    RegisterPlatformServices(world);
     WindowInput input(world);
     input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), kWindow);
     input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 10, 20), kWindow); // not a game button
@@ -85,6 +87,7 @@ TEST(WindowInputTest, MouseButtonsAndKeysBecomeTheGamesEvents) {
 
 TEST(WindowInputTest, TouchesAreNumberedInOrderAndPlacedInWindowPixels) {
     World world;
+    RegisterPlatformServices(world);
     WindowInput input(world);
     input.Handle(Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f), kWindow);
     input.Handle(Finger(SDL_FINGERDOWN, 2002, 0.1f, 0.5f), kWindow);
@@ -104,6 +107,7 @@ struct WindowedLevel {
     WindowedLevel() {
         std::string error;
         std::optional<LevelData> levels = LevelData::LoadGameFile(&error);
+        RegisterPlatformServices(world);
         EXPECT_TRUE(levels) << error;
         RegisterScenes(world.scenes(), std::make_shared<const LevelData>(std::move(*levels)));
         world.SetInputSource(input);

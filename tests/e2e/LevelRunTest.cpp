@@ -12,21 +12,23 @@ namespace lr::test {
 namespace {
 
 using nlohmann::json;
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A level run as a player plays it: start, hold and steer right, let go, pause, resume, hold again.
+// A level run as a player plays it: start, hold and steer right, let go, pause, resume, hold again. The holds are
+// short, so the enemy keeps its lead and the level goes on.
 constexpr const char* kRun = R"(lanerider-replay 1
 seed 7
 frame 30 press StartButton
 frame 60 down 270 700
-frame 61 move 330 700          # drag right: steer toward the right border
-frame 200 move 270 700         # back over the press point: straight on
-frame 600 up
+frame 61 move 275 700          # drag right
+frame 126 move 270 700         # back over the press point: straight on
+frame 200 up
 frame 620 press PauseButton
 frame 700 press ResumeButton
 frame 720 down 270 700
-frame 1500 up
+frame 900 up
 )";
 
 class LevelRunTest : public ::testing::Test {
@@ -97,9 +99,19 @@ TEST_F(LevelRunTest, ARiderStartsSteersCrossesChunksAmongTrafficAndPausesAndResu
     EXPECT_EQ(rider["enabled"], true);
     EXPECT_EQ(rider["isStunned"], false);
     EXPECT_EQ(rider["isScreenTouched"], false);
-    EXPECT_EQ(rider["followSpeed"], 10.0); // released: the slow speed of level 1
-    EXPECT_EQ(rider["x"], 21.5);           // steered to the right border, and held there
+    EXPECT_EQ(rider["followSpeed"], 10.0);             // released: the slow speed of level 1
+    EXPECT_NEAR(rider["x"].get<double>(), 13.0, 1e-3); // steered 6.5 units right of its start, and held there
     EXPECT_GT(rider["z"].get<double>(), 500.0);
+    // Each car with its way and where it rides: the cars with the rider in the lanes at 11 and 20.
+    ASSERT_EQ(state["traffic"].size(), state["cars"].get<size_t>());
+    for (const json& car : state["traffic"]) {
+        EXPECT_THAT(car["direction"].get<std::string>(), ::testing::AnyOf("forward", "backward"));
+        EXPECT_EQ(car["knockedOut"], false);
+        EXPECT_GT(car["z"].get<double>(), rider["z"].get<double>() - 200.0) << "on a live chunk";
+        if (car["direction"] == "forward") {
+            EXPECT_THAT(car["x"].get<double>(), ::testing::AnyOf(DoubleNear(11.0, 1e-3), DoubleNear(20.0, 1e-3)));
+        }
+    }
     // The camera rides behind the rider.
     EXPECT_LT(state["camera"]["z"].get<double>(), rider["z"].get<double>());
     EXPECT_NEAR(state["camera"]["x"].get<double>(), rider["x"].get<double>(), 0.5);
@@ -122,7 +134,8 @@ TEST_F(LevelRunTest, TheBootSceneReportsNoGameplay) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json state = State();
     EXPECT_EQ(state["scene"], "Boot");
-    for (const char* field : {"rider", "health", "coinsCollected", "isGameStarted", "chunks", "cars", "camera"})
+    for (const char* field :
+         {"rider", "health", "coinsCollected", "isGameStarted", "chunks", "cars", "traffic", "camera"})
         EXPECT_TRUE(state[field].is_null()) << field;
     EXPECT_TRUE(state["labels"]["coinsMainText"].is_null());
     EXPECT_TRUE(state["settings"]["isSoundOn"].is_null());

@@ -1,4 +1,5 @@
 #include "app/StateReport.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ReplayFile.h"
 #include "platform/core/ReplayInput.h"
@@ -44,6 +45,7 @@ RunResult Play(int frames, bool keepEveryPair) {
     std::optional<Replay> replay = ReplayFile::Parse(kRide, &error);
     EXPECT_TRUE(replay) << error;
     World world(1);
+    RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     world.store().Set("level", 12);

@@ -1,11 +1,18 @@
 #include "level/GameController.h"
 
-#include "level/LevelScene.h"
 #include "platform/core/Application.h"
+#include "platform/media/Animator.h"
+#include "platform/media/Camera.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -13,9 +20,12 @@ namespace lr::test {
 namespace {
 
 constexpr float kWorldHeart = 0.77586f;
+constexpr int kHearts = 3;
 
-class GameControllerTest : public ::testing::Test, public LevelWorld {
+class GameControllerTest : public ::testing::Test, public LevelFixture {
 protected:
+    Image& heart(int i) { return *screens().heartImages[i]; }
+    SpriteRenderer& worldHeart(int i) { return *screens().worldHeartSprites[i]; }
     // A started run with its hearts settled.
     void StartRun(int level = 3) {
         OpenLevel(level);
@@ -49,7 +59,7 @@ TEST_F(GameControllerTest, PreparationShowsTheLevelNumberWithItsCyclesTheStoredC
         {1, 12, 25500, "24", "25.5k"},
     };
     for (const Case& c : cases) {
-        LevelWorld w;
+        LevelFixture w;
         if (c.cycle)
             w.world.store().Set(PrefsKeys::cycle, *c.cycle);
         if (c.coins)
@@ -66,7 +76,7 @@ TEST_F(GameControllerTest, PreparationShowsTheLevelNumberWithItsCyclesTheStoredC
 TEST_F(GameControllerTest, PreparationPutsTheRiderOnTheFirstPathAndHoldsItUntilTheStart) {
     OpenLevel(3);
     EXPECT_EQ(follower().spline.get(), world.Singleton<ChunkGenerator>()->chunkComputers[0].get());
-    EXPECT_FLOAT_EQ(controller().defaultPlayerSplineSpeed, kRiderSceneSpeed);
+    EXPECT_FLOAT_EQ(controller().defaultPlayerSplineSpeed, level().minSpeed);
     EXPECT_EQ(controller().currentPlayerHealth, kHearts);
     Wait(1.0);
     EXPECT_FLOAT_EQ(follower().followSpeed, 0.0f);
@@ -79,47 +89,62 @@ TEST_F(GameControllerTest, PreparationPutsTheRiderOnTheFirstPathAndHoldsItUntilT
     EXPECT_FALSE(panel(&UIManager::startMenuUI).activeSelf());
     EXPECT_TRUE(panel(&UIManager::ingameUI).activeSelf());
     EXPECT_TRUE(controller().carSpawner->enabled());
-    EXPECT_FLOAT_EQ(follower().followSpeed, kRiderSceneSpeed);
+    EXPECT_FLOAT_EQ(follower().followSpeed, level().minSpeed);
     Wait(0.5);
     EXPECT_GT(rider().transform().position().z, 1.0f);
 }
 
-TEST_F(GameControllerTest, StartSendsTheLevelStartPairForTheShownLevelNumber) {
-    world.store().Set(PrefsKeys::level, 3);
-    world.store().Set(PrefsKeys::cycle, 1);
-    Launch();
-    ASSERT_EQ(world.activeSceneName(), "Level3");
-    log->Clear();
-    controller().StartGame();
-    EXPECT_EQ(SentEvents(*log), (std::vector<std::string>{"af_level_15_start", "fb_level_15_start"}));
+// However many cycles are stored, the events name the level number the label shows.
+TEST(GameControllerCycleTest, StartSendsTheLevelStartPairForTheShownLevelNumber) {
+    struct Case {
+        int cycle;
+        std::string shown;
+    };
+    for (const Case& c : {Case{1, "15"}, Case{INT_MAX, "25769803767"}}) {
+        SCOPED_TRACE(c.shown);
+        LevelFixture w;
+        w.world.store().Set(PrefsKeys::level, 3);
+        w.world.store().Set(PrefsKeys::cycle, c.cycle);
+        w.Launch();
+        ASSERT_EQ(w.world.activeSceneName(), "Level3");
+        EXPECT_EQ(w.controller().levelCycleIDText->text, c.shown);
+        w.log->Clear();
+        w.controller().StartGame();
+        EXPECT_EQ(w.SentEvents(),
+                  (std::vector<std::string>{"af_level_" + c.shown + "_start", "fb_level_" + c.shown + "_start"}));
+    }
 }
 
-TEST_F(GameControllerTest, ALevelLabelThatIsNoNumberStopsThePreparationAtTheLevelNumber) {
-    world.scenes().Register("Odd", [](World& w) { BuildLevel(w, "Level three"); });
-    world.store().Set(PrefsKeys::cycle, 1);
-    world.store().Set(PrefsKeys::coins, 1250);
-    world.store().Set(PrefsKeys::levelsComplete, 5);
-    world.Boot("Odd");
-    world.Frame();
-    EXPECT_TRUE(log->Contains("format error: the level label \"Level three\""));
-    EXPECT_EQ(controller().levelCycleIDText->text, "Level three");
-    EXPECT_EQ(screens().coinsMainText->text, "1.2k") << "the steps before the label are done";
-    EXPECT_EQ(controller().currentVersion->text, "Version") << "the steps after it are not";
-    EXPECT_EQ(world.store().Get(PrefsKeys::levelsComplete), 5);
-    EXPECT_FALSE(world.store().Has(PrefsKeys::rated));
-    Wait(1.0); // and the scene runs on
+// A label that is no number, or one too large to add the cycles to.
+TEST(GameControllerEditedSceneTest, ALevelLabelThatIsNoNumberStopsThePreparationAtTheLevelNumber) {
+    for (std::string label : {"Level three", "9223372036854775807"}) {
+        SCOPED_TRACE(label);
+        LevelFixture w(LevelOptions::EditedScene(
+            [label](World& world) { world.FindFirst<GameController>(true)->levelCycleIDText->text = label; }));
+        w.world.store().Set(PrefsKeys::cycle, 1);
+        w.world.store().Set(PrefsKeys::coins, 1250);
+        w.world.store().Set(PrefsKeys::levelsComplete, 5);
+        w.OpenLevel(3);
+        EXPECT_TRUE(w.log->Contains("format error: the level label \"" + label + "\""));
+        EXPECT_EQ(w.controller().levelCycleIDText->text, label);
+        EXPECT_EQ(w.screens().coinsMainText->text, "1.2k") << "the steps before the label are done";
+        EXPECT_EQ(w.controller().currentVersion->text, "Version") << "the steps after it are not";
+        EXPECT_EQ(w.world.store().Get(PrefsKeys::levelsComplete), 5);
+        EXPECT_FALSE(w.world.store().Has(PrefsKeys::rated));
+        w.world.Advance(1.0); // and the scene runs on
+    }
 }
 
-TEST_F(GameControllerTest, AnEmptyRoadStopsThePreparationAtItsFirstStep) {
-    world.scenes().Register("NoRoad", [](World& w) { BuildLevel(w, "3", 0); });
-    world.store().Set(PrefsKeys::coins, 1250);
-    world.Boot("NoRoad");
-    world.Frame();
-    EXPECT_TRUE(log->Contains("out of range"));
-    EXPECT_FLOAT_EQ(follower().followSpeed, kRiderSceneSpeed) << "nothing else is prepared";
-    EXPECT_EQ(controller().currentPlayerHealth, 0);
-    EXPECT_EQ(screens().coinsMainText->text, "0");
-    Wait(1.0);
+TEST(GameControllerEditedSceneTest, AnEmptyRoadStopsThePreparationAtItsFirstStep) {
+    LevelFixture w(
+        LevelOptions::EditedScene([](World& world) { world.FindFirst<ChunkGenerator>(true)->chunks.clear(); }));
+    w.world.store().Set(PrefsKeys::coins, 1250);
+    w.OpenLevel(3);
+    EXPECT_TRUE(w.log->Contains("out of range"));
+    EXPECT_FLOAT_EQ(w.follower().followSpeed, w.level().minSpeed) << "nothing else is prepared";
+    EXPECT_EQ(w.controller().currentPlayerHealth, 0);
+    EXPECT_EQ(w.screens().coinsMainText->text, "0");
+    w.world.Advance(1.0);
 }
 
 TEST_F(GameControllerTest, RatingBookkeepingResetsTheCountAtFiveAndRecordsTheRatingOnce) {
@@ -138,7 +163,7 @@ TEST_F(GameControllerTest, RatingBookkeepingResetsTheCountAtFiveAndRecordsTheRat
         {6, true, 6},
     };
     for (const Case& c : cases) {
-        LevelWorld w;
+        LevelFixture w;
         Store& store = w.world.store();
         if (c.levelsComplete)
             store.Set(PrefsKeys::levelsComplete, *c.levelsComplete);
@@ -157,7 +182,7 @@ TEST_F(GameControllerTest, AHitShrinksTheLostHeartInBothRowsAndShowsTheWorldRowF
     controller().GetDamage();
     EXPECT_EQ(controller().currentPlayerHealth, 2);
     EXPECT_EQ(log->Count("Player get damage"), 1);
-    EXPECT_TRUE(rider().characterObject->GetComponent<Animator>()->IsTriggerPending("hit"));
+    EXPECT_TRUE(rider().anim->IsTriggerPending("hit"));
     EXPECT_TRUE(Camera::Main(world)->gameObject().GetComponent<TweenAnimation>()->isPlaying());
     EXPECT_TRUE(rowShown());
 
@@ -294,7 +319,7 @@ TEST_F(GameControllerTest, RestartFromThePauseScreenReloadsTheLevelWithTheClockR
     controller().PauseGame();
     log->Clear();
     controller().RestartLevel();
-    EXPECT_EQ(SentEvents(*log), (std::vector<std::string>{"af_level_3_restart", "fb_level_3_restart"}));
+    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"af_level_3_restart", "fb_level_3_restart"}));
 
     world.Frame(); // the scene is replaced at the end of this frame
     world.Frame(); // and the new run is prepared in the next

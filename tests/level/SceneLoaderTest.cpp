@@ -1,10 +1,13 @@
 #include "level/SceneLoader.h"
 
 #include "level/PrefsKeys.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <memory>
 #include <optional>
@@ -15,9 +18,10 @@ namespace {
 // A world with the boot scene and the twelve level scenes, each level scene empty.
 std::unique_ptr<World> MakeWorld(std::shared_ptr<CaptureSink> log) {
     auto world = std::make_unique<World>();
+    RegisterPlatformServices(*world);
     world->log().AddSink(std::move(log));
     world->scenes().Register("Boot", [](World& w) { w.CreateObject("SceneLoader")->AddComponent<SceneLoader>(); });
-    for (int level = 1; level <= kLevelsInCycle; ++level) {
+    for (int level = 1; level <= SceneLoader::kLevelsInCycle; ++level) {
         world->scenes().Register(SceneLoader::LevelSceneName(level), [](World& w) { w.CreateObject("Level"); });
     }
     return world;
@@ -92,6 +96,49 @@ TEST_F(SceneLoaderTest, NextLevelAdvancesAndWrapsWithACycle) {
         EXPECT_FALSE(world.store().dirty()) << "flushed";
         EXPECT_TRUE(log->Contains("load level" + std::to_string(c.nextLevel)));
     }
+}
+
+// A stored level outside 1..12 was replaced by Level1 at launch; the next level follows the level being played,
+// not the bad value, and no cycle is counted for it.
+TEST_F(SceneLoaderTest, NextLevelAfterABadStoredLevelFollowsTheLevelBeingPlayed) {
+    struct Case {
+        int stored;
+        std::string playing; // the scene running when the player moves on
+        int nextLevel;
+    };
+    const Case cases[] = {
+        {0, "Level1", 2},       {40, "Level1", 2}, {-3, "Level1", 2},  {INT_MAX, "Level1", 2},
+        {INT_MIN, "Level1", 2}, {40, "Level7", 8}, {13, "Level12", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " stored, playing " + c.playing);
+        std::unique_ptr<World> made = MakeWorld(log);
+        World& w = *made;
+        w.store().Set(PrefsKeys::level, c.stored);
+        w.Boot("Boot");
+        w.RunFrames(3);
+        ASSERT_EQ(w.activeSceneName(), "Level1");
+        if (c.playing != "Level1") {
+            w.LoadScene(c.playing);
+            w.Frame();
+        }
+        w.FindFirst<SceneLoader>()->LoadNextLevel();
+        w.Frame();
+        EXPECT_EQ(w.activeSceneName(), SceneLoader::LevelSceneName(c.nextLevel));
+        EXPECT_EQ(w.store().Get(PrefsKeys::level), c.nextLevel);
+        EXPECT_EQ(w.store().Has(PrefsKeys::cycle), c.nextLevel == 1) << "a cycle only for a wrap after Level12";
+    }
+}
+
+// The counts stop at the largest stored value instead of running over.
+TEST_F(SceneLoaderTest, ACycleCountAtItsLargestStaysThere) {
+    world.store().Set(PrefsKeys::level, 12);
+    world.store().Set(PrefsKeys::cycle, INT_MAX);
+    world.Boot("Boot");
+    world.FindFirst<SceneLoader>()->LoadNextLevel();
+    world.Frame();
+    EXPECT_EQ(world.activeSceneName(), "Level1");
+    EXPECT_EQ(world.store().Get(PrefsKeys::cycle), INT_MAX);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "level/UIManager.h"
 
-#include "level/LevelScene.h"
+#include "platform/ui/Image.h"
+#include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,7 +13,7 @@
 namespace lr::test {
 namespace {
 
-class UIManagerTest : public ::testing::Test, public LevelWorld {
+class UIManagerTest : public ::testing::Test, public LevelFixture {
 protected:
     void Wait(double seconds) { world.Advance(seconds); }
     float bar() { return screens().gameOverCountdown->fillAmount(); }
@@ -75,7 +77,7 @@ TEST_F(UIManagerTest, TheShopOnlySendsItsAnalyticsPair) {
 
     screens().OpenShop();
     world.Frame();
-    EXPECT_EQ(SentEvents(*log), (std::vector<std::string>{"af_shop_button_clicked", "fb_shop_button_clicked"}));
+    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"af_shop_button_clicked", "fb_shop_button_clicked"}));
     EXPECT_EQ(world.store().values(), stored);
     EXPECT_EQ(world.System<HapticsSdk>().requests().size(), haptics);
     EXPECT_TRUE(panel(&UIManager::startMenuUI).activeSelf());
@@ -90,8 +92,8 @@ TEST_F(UIManagerTest, NextLevelCountsTheLevelAndLoadsTheNextOne) {
         std::optional<int> levelsComplete;
         int after;
     };
-    for (const Case& c : {Case{std::nullopt, 1}, Case{4, 5}}) {
-        LevelWorld w;
+    for (const Case& c : {Case{std::nullopt, 1}, Case{4, 5}, Case{INT_MAX, INT_MAX}}) {
+        LevelFixture w;
         if (c.levelsComplete)
             w.world.store().Set(PrefsKeys::levelsComplete, *c.levelsComplete);
         w.Launch();

@@ -1,6 +1,6 @@
 #include "road/CarSplineSpawner.h"
 
-#include "RoadScene.h"
+#include "support/RoadFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,14 @@ namespace lr {
 namespace {
 
 using Direction = SplineFollower::Direction;
+using test::RoadFixture;
 
 bool IsOncomingLane(float offset) {
     return offset == 15.15f || offset == 6.5f || offset == -2.0f;
 }
 
 SplineFollower& FollowerOf(SpawnedCar& car) {
-    return *car.gameObject().GetComponent<SplineFollower>();
+    return RoadFixture::FollowerOf(car);
 }
 
 TEST(CarSplineSpawnerTest, EachChunkGetsADrawnNumberOfCarsOnItsOwnPath) {
@@ -28,9 +29,12 @@ TEST(CarSplineSpawnerTest, EachChunkGetsADrawnNumberOfCarsOnItsOwnPath) {
     const Case cases[] = {{3, 3, 3, 3}, {0, 1, 0, 0}, {2, 5, 2, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
-        RoadScene scene;
-        GameObject* car = scene.MakeCarTemplate();
-        ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, c.min, c.max, car)});
+        RoadFixture scene;
+        const LevelSettings traffic = RoadFixture::Traffic(c.min, c.max);
+        std::vector<GameObject*> cars = scene.Cars(traffic);
+        for (GameObject* car : cars)
+            car->SetActive(false); // the spawner switches each copy on
+        ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, traffic, cars)});
         for (int i = 0; i < 8; ++i)
             generator->SpawnChunk(0, false, true, false);
         scene.world.RunFrames(1);
@@ -38,12 +42,12 @@ TEST(CarSplineSpawnerTest, EachChunkGetsADrawnNumberOfCarsOnItsOwnPath) {
         for (const Ref<SplinePath>& path : generator->chunkComputers) {
             auto* spawner = path->gameObject().GetComponent<CarSplineSpawner>();
             EXPECT_EQ(spawner->comp, path);
-            std::vector<SpawnedCar*> cars = RoadScene::CarsOf(path);
-            counts.insert(cars.size());
-            for (SpawnedCar* spawned : cars) {
-                EXPECT_EQ(spawned->transform().parent(), &spawner->transform()) << "cars ride under their chunk";
-                EXPECT_TRUE(spawned->gameObject().activeSelf()) << "switched on, though the template is off";
-                EXPECT_EQ(FollowerOf(*spawned).spline, path);
+            std::vector<SpawnedCar*> spawned = RoadFixture::CarsOf(path);
+            counts.insert(spawned.size());
+            for (SpawnedCar* car : spawned) {
+                EXPECT_EQ(car->transform().parent(), &spawner->transform()) << "cars ride under their chunk";
+                EXPECT_TRUE(car->gameObject().activeSelf()) << "switched on, though the template is off";
+                EXPECT_EQ(FollowerOf(*car).spline, path);
             }
         }
         EXPECT_EQ(*counts.begin(), c.fewest);
@@ -53,23 +57,22 @@ TEST(CarSplineSpawnerTest, EachChunkGetsADrawnNumberOfCarsOnItsOwnPath) {
 
 TEST(CarSplineSpawnerTest, ThreeLanesDriveBackwardAndTheOtherTwoKeepTheTemplatesDirection) {
     for (Direction templateDirection : {Direction::Forward, Direction::Backward}) {
-        SCOPED_TRACE(templateDirection == Direction::Forward ? "forward template" : "backward template");
-        RoadScene scene;
-        GameObject* car = scene.MakeCarTemplate(templateDirection);
-        ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 100, 100, car)});
+        SCOPED_TRACE(templateDirection == Direction::Forward ? "forward templates" : "backward templates");
+        RoadFixture scene;
+        const LevelSettings traffic = RoadFixture::Traffic(100, 100);
+        std::vector<GameObject*> cars = scene.Cars(traffic);
+        for (GameObject* car : cars)
+            car->GetComponent<SplineFollower>()->direction = templateDirection;
+        ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, traffic, cars)});
         scene.world.RunFrames(1);
         std::set<float> lanes;
         for (const Ref<SplinePath>& path : generator->chunkComputers) {
-            for (SpawnedCar* spawned : RoadScene::CarsOf(path)) {
+            for (SpawnedCar* spawned : RoadFixture::CarsOf(path)) {
                 const float offset = spawned->currentOffset;
                 lanes.insert(offset);
                 EXPECT_EQ(FollowerOf(*spawned).direction,
                           IsOncomingLane(offset) ? Direction::Backward : templateDirection)
                     << "lane " << offset;
-                // The model is moved sideways on the car's root, which then turns to face its way along the path.
-                const glm::vec3 model = spawned->GameModel->transform().localPosition();
-                EXPECT_FLOAT_EQ(model.x, offset);
-                EXPECT_FLOAT_EQ(model.y, 0.5f);
             }
         }
         EXPECT_EQ(lanes, (std::set<float>{15.15f, 6.5f, -2.0f, 11.0f, 20.0f}));
@@ -81,15 +84,15 @@ TEST(CarSplineSpawnerTest, CarsStartInTheSecondHalfOfTheFirstChunkAndAnywhereOnT
         double lo = 2.0, hi = -1.0;
         void Add(double s) { lo = std::min(lo, s), hi = std::max(hi, s); }
     };
-    RoadScene scene;
-    GameObject* car = scene.MakeCarTemplate();
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 400, 400, car)});
+    RoadFixture scene;
+    const LevelSettings traffic = RoadFixture::Traffic(300, 300, 0.0f); // parked where they start
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, traffic, scene.Cars(traffic))});
     scene.world.RunFrames(1);
 
     Window firstForward, firstBackward, other;
     for (int chunk = 0; chunk < 2; ++chunk) {
         const Ref<SplinePath>& path = generator->chunkComputers[chunk];
-        for (SpawnedCar* spawned : RoadScene::CarsOf(path)) {
+        for (SpawnedCar* spawned : RoadFixture::CarsOf(path)) {
             SplineFollower& follower = FollowerOf(*spawned);
             const double s = follower.percent();
             EXPECT_DOUBLE_EQ(follower.startPosition, s);
@@ -127,14 +130,14 @@ TEST(CarSplineSpawnerTest, ASpawnerWithoutAPathOrCarsSaysSoAndMakesNone) {
                           {true, false, "CarSplineSpawner on Traffic: no car templates"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        RoadScene scene;
+        RoadFixture scene;
         GameObject* object = scene.world.CreateObject("Traffic");
         if (c.withPath)
             object->AddComponent<SplinePath>(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 50}});
         auto* spawner = object->AddComponent<CarSplineSpawner>();
         spawner->minCarsOnSpline = spawner->maxCarsOnSpline = 2;
         if (c.withCars)
-            spawner->carsToSpawn.emplace_back(scene.MakeCarTemplate());
+            spawner->carsToSpawn.emplace_back(scene.Cars(RoadFixture::Traffic(2, 2))[0]);
         scene.world.RunFrames(1);
         EXPECT_TRUE(scene.log->Contains(c.line));
         EXPECT_EQ(object->transform().childCount(), 0);

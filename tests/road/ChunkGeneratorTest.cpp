@@ -1,6 +1,6 @@
 #include "road/ChunkGenerator.h"
 
-#include "RoadScene.h"
+#include "support/RoadFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 namespace lr {
 namespace {
+
+using test::RoadFixture;
 
 constexpr int kFramesPerSecond = 60;
 
@@ -19,13 +21,12 @@ TEST(ChunkGeneratorTest, ChunksFollowOneAnotherExactlyFromTheGeneratorsPlace) {
     const Case cases[] = {{"one template", {100.0f}}, {"templates of different lengths", {100.0f, 37.5f, 260.0f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RoadScene scene;
+        RoadFixture scene;
         std::vector<GameObject*> templates;
         std::map<std::string, float> lengthOf;
         for (float length : c.lengths) {
-            std::string name = "Chunk" + std::to_string(length);
-            templates.push_back(scene.MakeChunkTemplate(name, length));
-            lengthOf[name] = length;
+            templates.push_back(scene.Chunk(length));
+            lengthOf[templates.back()->name()] = length;
         }
         const glm::vec3 origin(3.0f, -2.0f, 50.0f);
         // A turned generator still lays its chunks unturned.
@@ -38,7 +39,7 @@ TEST(ChunkGeneratorTest, ChunksFollowOneAnotherExactlyFromTheGeneratorsPlace) {
 
         float z = origin.z;
         for (const Ref<SplinePath>& path : generator->chunkComputers) {
-            GameObject* chunk = RoadScene::ChunkOf(path);
+            GameObject* chunk = RoadFixture::ChunkOf(path);
             EXPECT_EQ(chunk->transform().parent(), nullptr);
             EXPECT_FLOAT_EQ(chunk->transform().position().x, origin.x);
             EXPECT_FLOAT_EQ(chunk->transform().position().y, origin.y);
@@ -54,12 +55,12 @@ TEST(ChunkGeneratorTest, ChunksFollowOneAnotherExactlyFromTheGeneratorsPlace) {
 }
 
 TEST(ChunkGeneratorTest, AHandOverRemovesTheOldestChunkAndItsCarsOneGameSecondLaterAndHoldsWhilePaused) {
-    RoadScene scene;
-    GameObject* car = scene.MakeCarTemplate();
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 2, 2, car)});
+    RoadFixture scene;
+    const LevelSettings traffic = RoadFixture::Traffic(2, 2);
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, traffic, scene.Cars(traffic))});
     scene.world.RunFrames(1);
-    Ref<GameObject> oldest = RoadScene::ChunkOf(generator->chunkComputers[0]);
-    std::vector<SpawnedCar*> cars = RoadScene::CarsOf(generator->chunkComputers[0]);
+    Ref<GameObject> oldest = RoadFixture::ChunkOf(generator->chunkComputers[0]);
+    std::vector<SpawnedCar*> cars = RoadFixture::CarsOf(generator->chunkComputers[0]);
     ASSERT_EQ(cars.size(), 2u);
     Ref<SpawnedCar> oldCar = cars[0];
     Ref<SplinePath> second = generator->chunkComputers[1];
@@ -81,15 +82,15 @@ TEST(ChunkGeneratorTest, AHandOverRemovesTheOldestChunkAndItsCarsOneGameSecondLa
     EXPECT_FALSE(oldCar) << "the chunk's cars go with it";
     ASSERT_EQ(generator->chunkComputers.size(), 2u);
     EXPECT_EQ(generator->chunkComputers[0], second);
-    EXPECT_EQ(RoadScene::CarsOf(generator->chunkComputers[1]).size(), 2u) << "a rider's hand-over lays traffic";
+    EXPECT_EQ(RoadFixture::CarsOf(generator->chunkComputers[1]).size(), 2u) << "a rider's hand-over lays traffic";
 }
 
 TEST(ChunkGeneratorTest, TwoHandOversWithinASecondRemoveTheTwoOldestChunksInOrder) {
-    RoadScene scene;
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f)});
+    RoadFixture scene;
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f)});
     scene.world.RunFrames(1);
-    Ref<GameObject> a = RoadScene::ChunkOf(generator->chunkComputers[0]);
-    Ref<GameObject> b = RoadScene::ChunkOf(generator->chunkComputers[1]);
+    Ref<GameObject> a = RoadFixture::ChunkOf(generator->chunkComputers[0]);
+    Ref<GameObject> b = RoadFixture::ChunkOf(generator->chunkComputers[1]);
 
     generator->SpawnChunk(0, true, false, false);
     scene.world.RunFrames(kFramesPerSecond / 2);
@@ -111,9 +112,9 @@ TEST(ChunkGeneratorTest, TwoHandOversWithinASecondRemoveTheTwoOldestChunksInOrde
 }
 
 TEST(ChunkGeneratorTest, TrafficOnlyWhereAskedAndTheFirstChunkIsMarked) {
-    RoadScene scene;
-    GameObject* car = scene.MakeCarTemplate();
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 3, 3, car)});
+    RoadFixture scene;
+    const LevelSettings three = RoadFixture::Traffic(3, 3);
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, three, scene.Cars(three))});
     generator->SpawnChunk(0, false, false, false); // as the test follower asks
     scene.world.RunFrames(2);
 
@@ -121,16 +122,16 @@ TEST(ChunkGeneratorTest, TrafficOnlyWhereAskedAndTheFirstChunkIsMarked) {
     const bool traffic[] = {true, true, false};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        auto* spawner = RoadScene::ChunkOf(generator->chunkComputers[i])->GetComponentInChildren<CarSplineSpawner>();
+        auto* spawner = RoadFixture::ChunkOf(generator->chunkComputers[i])->GetComponentInChildren<CarSplineSpawner>();
         EXPECT_EQ(spawner->enabled(), traffic[i]);
         EXPECT_EQ(spawner->spawnCarsOnEnd, firstChunk[i]);
-        EXPECT_EQ(RoadScene::CarsOf(generator->chunkComputers[i]).size(), traffic[i] ? 3u : 0u);
+        EXPECT_EQ(RoadFixture::CarsOf(generator->chunkComputers[i]).size(), traffic[i] ? 3u : 0u);
     }
 }
 
 TEST(ChunkGeneratorTest, BadTemplatesAreNamedAndLayNothing) {
-    RoadScene scene;
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f)});
+    RoadFixture scene;
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f)});
     generator->chunks.emplace_back(scene.world.CreateTemplate("Bare"));
     const size_t laid = generator->chunkComputers.size();
     const glm::vec3 spawnPos = generator->spawnPos;

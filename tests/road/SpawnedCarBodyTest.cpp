@@ -1,5 +1,6 @@
 #include "road/SpawnedCarBody.h"
 
+#include "platform/PlatformServices.h"
 #include "platform/core/World.h"
 #include "platform/physics/Contact.h"
 #include "road/SpawnedCar.h"
@@ -11,6 +12,7 @@ namespace {
 
 TEST(SpawnedCarBodyTest, RemovesItselfOnTouchingACarOnly) {
     World world;
+    RegisterPlatformServices(world);
     Ref<GameObject> body = world.CreateObject("Body");
     body->AddComponent<SpawnedCarBody>();
     GameObject* wall = world.CreateObject("Wall");
@@ -33,6 +35,7 @@ TEST(SpawnedCarBodyTest, RemovesItselfOnTouchingACarOnly) {
 
 TEST(SpawnedCarBodyTest, SetHorizontalOffsetMovesTheModelFromItsOwnX) {
     World world;
+    RegisterPlatformServices(world);
     GameObject* object = world.CreateObject("Body");
     object->transform().SetPosition({-3.0f, 0.0f, 0.0f});
     GameObject* model = world.CreateObject("Model");

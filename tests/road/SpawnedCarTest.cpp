@@ -1,6 +1,7 @@
 #include "road/SpawnedCar.h"
 
-#include "RoadScene.h"
+#include "platform/PlatformServices.h"
+#include "support/RoadFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,16 @@ namespace lr {
 namespace {
 
 TEST(SpawnedCarTest, AnOncomingCarTurnsRoundWhenItReachesTheStartOfItsPath) {
-    RoadScene scene;
-    GameObject* car = scene.MakeCarTemplate(SplineFollower::Direction::Forward, 40.0f);
-    ChunkGenerator* generator = scene.MakeGenerator({scene.MakeChunkTemplate("Chunk", 100.0f, 30, 30, car)});
+    test::RoadFixture scene;
+    const LevelSettings traffic = test::RoadFixture::Traffic(30, 30, 40.0f);
+    std::vector<GameObject*> cars = scene.Cars(traffic);
+    for (GameObject* car : cars) // cars that stay at the end they reach
+        car->GetComponent<SplineFollower>()->wrapMode = SplineFollower::WrapMode::Default;
+    ChunkGenerator* generator = scene.MakeGenerator({scene.Chunk(100.0f, traffic, cars)});
     scene.world.Advance(3.0); // long enough for every car to reach an end of its path
     int oncoming = 0;
     for (const Ref<SplinePath>& path : generator->chunkComputers) {
-        for (SpawnedCar* spawned : RoadScene::CarsOf(path)) {
+        for (SpawnedCar* spawned : test::RoadFixture::CarsOf(path)) {
             auto* follower = spawned->gameObject().GetComponent<SplineFollower>();
             const bool backward = follower->direction == SplineFollower::Direction::Backward;
             oncoming += backward;
@@ -27,6 +31,7 @@ TEST(SpawnedCarTest, AnOncomingCarTurnsRoundWhenItReachesTheStartOfItsPath) {
 
 TEST(SpawnedCarTest, SetHorizontalOffsetMovesTheModelToTheRootsXPlusTheOffset) {
     World world;
+    RegisterPlatformServices(world);
     GameObject* root = world.CreateObject("Car");
     root->transform().SetPosition({4.0f, 1.0f, 9.0f});
     GameObject* model = world.CreateObject("Model", &root->transform());

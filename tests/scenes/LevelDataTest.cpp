@@ -46,6 +46,10 @@ TEST(LevelDataTest, TheShippedLevelsLoadAndEachIsHarderThanTheOneBefore) {
             EXPECT_GE(level.enemies, before.enemies);
             EXPECT_GE(level.maxSpeed, before.maxSpeed);
             EXPECT_GE(level.maxCarsOnSpline, before.maxCarsOnSpline);
+            // The enemy keeps closer to the rider's top speed and changes lanes faster.
+            EXPECT_GE(level.enemy.defaultSpeed / level.maxSpeed, before.enemy.defaultSpeed / before.maxSpeed);
+            EXPECT_GE(level.enemy.horizontalSpeed, before.enemy.horizontalSpeed);
+            EXPECT_LE(level.enemy.timeBetweenThrowingBombs, before.enemy.timeBetweenThrowingBombs);
         }
     }
     EXPECT_FALSE(data->level(1).bombs);
@@ -109,6 +113,22 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
          [&](json& r) { r["chunkKinds"]["steep"]["hillHeight"] = 10; },
          {"chunk kind \"steep\": \"hillHeight\" is too steep"}},
         {"eleven levels", [&](json& r) { r["levels"].erase(11); }, {"\"levels\" must be a list of exactly 12 levels"}},
+        {"no enemy values", [&](json& r) { level(r, 2).erase("enemy"); }, {"level 2: \"enemy\" is missing"}},
+        {"an enemy as fast as the held rider",
+         [&](json& r) { level(r, 1)["enemy"]["maxSpeed"] = level(r, 1)["maxSpeed"]; },
+         {"level 1: enemy: \"maxSpeed\" must be", "below the rider's maxSpeed (20)"}},
+        {"an enemy the released rider keeps up with",
+         [&](json& r) { level(r, 1)["enemy"]["defaultSpeed"] = 9.5; },
+         {"level 1: enemy: \"defaultSpeed\" must be a number above minSpeed and the rider's minSpeed (10)"}},
+        {"a volley sooner than its warning",
+         [&](json& r) { level(r, 3)["enemy"]["timeBetweenThrowingBombs"] = 1.5; },
+         {"level 3: enemy: \"timeBetweenThrowingBombs\" must be a number of seconds from 2"}},
+        {"a lane drift past the lane",
+         [&](json& r) { level(r, 5)["enemy"]["horizontalSpeed"] = 1.5; },
+         {"level 5: enemy: \"horizontalSpeed\" must be a share"}},
+        {"misspelt enemy field",
+         [&](json& r) { level(r, 4)["enemy"]["boost"] = 1; },
+         {"level 4: enemy: unknown field \"boost\""}},
     };
     for (const Case& c : cases) {
         json root = ShippedJson();

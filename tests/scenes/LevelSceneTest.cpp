@@ -2,6 +2,7 @@
 
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/Application.h"
 #include "platform/core/CaptureSink.h"
 #include "platform/core/ScriptedInput.h"
@@ -11,6 +12,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -28,9 +30,11 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/ChunkTemplates.h"
 #include "scenes/LevelData.h"
+#include "scenes/RoadMesh.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SceneTuning.h"
 #include "settings/SettingsManager.h"
+#include "support/LevelFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,29 +48,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::shared_ptr<const LevelData> Levels() {
-    static const std::shared_ptr<const LevelData> data = [] {
-        std::string error;
-        std::optional<LevelData> loaded = LevelData::LoadGameFile(&error);
-        EXPECT_TRUE(loaded) << error;
-        return std::make_shared<const LevelData>(loaded ? std::move(*loaded) : LevelData{});
-    }();
-    return data;
-}
+using test::Levels;
 
-// A world with the game's scenes, a log the test reads and scripted input.
-struct Game {
-    explicit Game(const std::string& scene) {
-        world.log().AddSink(log);
-        world.SetInputSource(input);
-        RegisterScenes(world.scenes(), Levels());
-        EXPECT_TRUE(world.Boot(scene));
-    }
+// The game's scenes, with scene `scene` built and none of its frames run yet.
+struct Game : test::LevelFixture {
+    explicit Game(const std::string& scene) { EXPECT_TRUE(world.Boot(scene)); }
 
-    GameController& controller() { return *world.Singleton<GameController>(); }
-    UIManager& screens() { return *world.Singleton<UIManager>(); }
-    LaneRunner& rider() { return *world.Singleton<LaneRunner>(); }
-    ChunkGenerator& road() { return *world.Singleton<ChunkGenerator>(); }
     // Runs frames until frame `last` (counted from 0) has run.
     void RunThrough(int64_t last) {
         while (world.clock().frame() < last)
@@ -81,10 +68,6 @@ struct Game {
         }
         return shown;
     }
-
-    World world{7};
-    std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
-    std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
 };
 
 TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
@@ -96,8 +79,12 @@ TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
         game.world.RunFrames(120);
 
         // Nothing but the run's own lines: no missing reference, bad mesh, bad collider or lost press.
-        for (const std::string& line : game.log->lines())
-            EXPECT_TRUE(line == "Starting game" || line == "Go To next Spline") << "Level" << level << ": " << line;
+        for (const std::string& line : game.log->lines()) {
+            bool own = line == "Starting game" || line == "Go To next Spline" || line.starts_with("Spawn new enemy ") ||
+                       line.starts_with("Current enemy offset: ");
+            EXPECT_TRUE(own) << "Level" << level << ": " << line;
+        }
+        EXPECT_EQ(game.log->Count("Spawn new enemy "), 1) << level;
         EXPECT_EQ(game.log->Count("Starting game"), 1) << level;
         EXPECT_TRUE(game.controller().isGameStarted) << level;
         EXPECT_EQ(game.rider().follower->followSpeed, Levels()->level(level).maxSpeed) << level;
@@ -138,6 +125,7 @@ TEST(LevelSceneTest, Level1WaitsWithTheRiderOnTheFirstOfTwoChunks) {
 
 TEST(LevelSceneTest, ChunkTemplatesAreAsLongAsTheirKindAndJoinLevel) {
     World world(1);
+    RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     const LevelSettings& level = Levels()->level(12);
@@ -167,7 +155,7 @@ TEST(LevelSceneTest, ChunkTemplatesAreAsLongAsTheirKindAndJoinLevel) {
         ASSERT_NE(road, nullptr) << kind.name;
         EXPECT_EQ(road->mesh.Problem(), "") << kind.name;
         MeshBounds surface = road->mesh.localBounds();
-        for (float lane : traffic->carSpawnOffsets) {
+        for (float lane : RoadMesh::LaneCentres()) {
             EXPECT_GT(lane, SceneTuning::kRoadLeft);
             EXPECT_LT(lane, SceneTuning::kRoadRight);
             EXPECT_LT(surface.min.x, lane);
@@ -182,26 +170,86 @@ TEST(LevelSceneTest, ChunkTemplatesAreAsLongAsTheirKindAndJoinLevel) {
     EXPECT_TRUE(log->lines().empty()) << log->lines().front();
 }
 
-TEST(LevelSceneTest, TrafficRidesInItsLanesOnTheRoad) {
-    Game game("Level12");
-    const std::array<float, 5> lanes = CarSplineSpawner().carSpawnOffsets;
-    for (int check : {2, 400}) {
-        game.world.RunFrames(check);
-        std::vector<SpawnedCar*> cars = game.world.FindAll<SpawnedCar>();
-        ASSERT_FALSE(cars.empty());
-        for (SpawnedCar* car : cars) {
-            float offset = car->GameModel->transform().position().x - car->transform().position().x;
-            EXPECT_NEAR(offset, car->currentOffset, 1e-3f);
-            EXPECT_NE(std::find(lanes.begin(), lanes.end(), car->currentOffset), lanes.end());
-            float x = car->GameModel->transform().position().x;
-            EXPECT_GT(x - SceneTuning::kCarSize.x / 2, SceneTuning::kRoadLeft);
-            EXPECT_LT(x + SceneTuning::kCarSize.x / 2, SceneTuning::kRoadRight);
-            auto* follower = car->gameObject().GetComponent<SplineFollower>();
-            bool oncoming =
-                car->currentOffset == lanes[0] || car->currentOffset == lanes[1] || car->currentOffset == lanes[2];
-            EXPECT_EQ(follower->direction == SplineFollower::Direction::Backward, oncoming);
-            EXPECT_GT(follower->followSpeed, 0.0f);
+bool Near(float x, std::initializer_list<float> lanes) {
+    return std::any_of(lanes.begin(), lanes.end(), [x](float lane) { return std::abs(x - lane) < 1e-3f; });
+}
+
+// Oncoming cars ride at x -15.15, -6.5 and 2 facing -z, cars with the rider at 11 and 20 facing +z; each leans
+// with the road over the hills and rides on it, clear of its edges.
+TEST(LevelSceneTest, TrafficRidesTheFiveLanesFacingItsWay) {
+    for (int level : {7, 12}) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        Game game("Level" + std::to_string(level));
+        int oncoming = 0, along = 0, onSlopes = 0;
+        for (int frames : {2, 200, 200}) {
+            game.world.RunFrames(frames);
+            for (SpawnedCar* car : game.world.FindAll<SpawnedCar>()) {
+                const SplineFollower& follower = *car->gameObject().GetComponent<SplineFollower>();
+                if (follower.percent() <= 0.0 || follower.percent() >= 1.0)
+                    continue; // at an end of its path: no longer riding
+                const glm::vec3 body = car->GameModel->transform().position();
+                const Transform& root = car->transform();
+                const SplinePose road = follower.pose();
+                if (follower.direction == SplineFollower::Direction::Backward) {
+                    ++oncoming;
+                    EXPECT_TRUE(Near(body.x, {-15.15f, -6.5f, 2.0f})) << "oncoming car at x " << body.x;
+                    EXPECT_LT(root.forward().z, -0.9f) << "faces against the road";
+                } else {
+                    ++along;
+                    EXPECT_TRUE(Near(body.x, {11.0f, 20.0f})) << "car at x " << body.x;
+                    EXPECT_GT(root.forward().z, 0.9f) << "faces along the road";
+                }
+                EXPECT_GT(glm::dot(root.up(), road.up), 0.9999f) << "leans with the road";
+                EXPECT_GT(glm::dot(body - root.position(), road.up), 0.5f) << "on the road, not in it";
+                const float halfWidth = car->GameModel->GetComponent<BoxCollider>()->size.x / 2;
+                EXPECT_GT(body.x - halfWidth, SceneTuning::kRoadLeft + 2.0f) << "clear of the edge";
+                EXPECT_LT(body.x + halfWidth, SceneTuning::kRoadRight - 2.0f);
+                onSlopes += std::abs(road.direction.y) > 0.1f;
+            }
         }
+        EXPECT_GT(oncoming, 0);
+        EXPECT_GT(along, 0);
+        EXPECT_GT(onSlopes, 0) << "some cars were seen on hills";
+    }
+}
+
+// The rider starts on the line between the oncoming lane at 2 and the lane at 11, and its borders take it to the
+// middle of either outer lane and no further than the road.
+TEST(LevelSceneTest, TheRiderStartsBetweenTwoLanesAndCanReachEveryLane) {
+    Game game("Level1");
+    game.world.RunFrames(1);
+    LaneRunner& rider = game.rider();
+    EXPECT_FLOAT_EQ(rider.transform().position().x, 6.5f);
+    EXPECT_LE(rider.LeftEdgeBorder, -15.15f);
+    EXPECT_GE(rider.RightEdgeBorder, 20.0f);
+    EXPECT_GT(rider.LeftEdgeBorder, SceneTuning::kRoadLeft);
+    EXPECT_LT(rider.RightEdgeBorder, SceneTuning::kRoadRight);
+
+    game.Start();
+    for (float drag : {-400.0f, 400.0f}) {
+        game.Press(270.0f);
+        game.MoveTo(270.0f + drag);
+        game.world.RunFrames(20);
+        EXPECT_FLOAT_EQ(game.x(), drag < 0 ? rider.LeftEdgeBorder : rider.RightEdgeBorder);
+        game.Release();
+    }
+}
+
+// Every chunk a level lays gets minCarsOnSpline to maxCarsOnSpline - 1 cars, and the whole range turns up.
+TEST(LevelSceneTest, EachLevelsChunksGetItsNumberOfCars) {
+    for (const LevelSettings& level : Levels()->levels()) {
+        SCOPED_TRACE("Level" + std::to_string(level.level));
+        Game game("Level" + std::to_string(level.level));
+        game.world.RunFrames(1);
+        ChunkGenerator& road = game.road();
+        for (int i = 0; i < 40; ++i)
+            road.SpawnChunk(game.world.random().Range(0, static_cast<int>(road.chunks.size())), false, true, false);
+        game.world.RunFrames(1);
+        std::set<size_t> counts;
+        for (const Ref<SplinePath>& path : road.chunkComputers)
+            counts.insert(path->transform().parent()->gameObject().GetComponentsInChildren<SpawnedCar>().size());
+        EXPECT_EQ(*counts.begin(), size_t(level.minCarsOnSpline));
+        EXPECT_EQ(*counts.rbegin(), size_t(level.maxCarsOnSpline - 1));
     }
 }
 
@@ -284,6 +332,21 @@ TEST(LevelSceneTest, TheControlsReachTheScenesManagers) {
     EXPECT_EQ(game.world.clock().timeScale(), 1.0f);
     EXPECT_FALSE(game.log->Contains("no such control"));
     EXPECT_FALSE(game.log->Contains("No "));
+}
+
+// The settings panel is part of the start screen: starting the game takes it away with its switches.
+TEST(LevelSceneTest, TheSettingsPanelLeavesWithTheStartScreen) {
+    Game game("Level1");
+    game.input->Press(5, ButtonNames::SettingsButton);
+    game.input->Press(10, ButtonNames::StartButton);
+    game.input->Press(15, ButtonNames::SoundSwitch);
+    game.RunThrough(5);
+    ASSERT_THAT(game.shownPanels(), ElementsAre("startMenuUI", "settingsPanel"));
+    game.RunThrough(20);
+    EXPECT_THAT(game.shownPanels(), ElementsAre("ingameUI"));
+    EXPECT_THAT(game.world.System<UISystem>().PressableButtonNames(), ElementsAre(ButtonNames::PauseButton));
+    EXPECT_FALSE(game.world.store().Has("sound")) << "the sound switch is gone with its panel";
+    EXPECT_TRUE(game.world.Singleton<SettingsManager>()->isSoundOn);
 }
 
 // On each screen, the controls a player can tap lie inside the window and apart from each other.

@@ -2,6 +2,7 @@
 
 #include "level/PrefsKeys.h"
 #include "level/UIManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
@@ -21,6 +22,7 @@ namespace {
 // A level-like scene with the screens' two switches, the settings and the vibration manager.
 struct SettingsScene {
     explicit SettingsScene(std::optional<int> sound, std::optional<int> vibro) {
+        RegisterPlatformServices(world);
         if (sound)
             world.store().Set(PrefsKeys::sound, *sound);
         if (vibro)
@@ -90,26 +92,38 @@ TEST(SettingsManagerTest, SwitchesFlipStoreFlushAndMute) {
     std::filesystem::remove(file);
 }
 
-TEST(SettingsManagerTest, VibrationsPlayOnlyWhileSwitchedOnAndLongOnlyOnAMobileDevice) {
+TEST(SettingsManagerTest, EveryVibrationIsRecordedWhileSwitchedOnAndTheLongOneRumblesAPad) {
     SettingsScene scene(std::nullopt, 0);
+    HapticsSdk& haptics = scene.world.System<HapticsSdk>();
     scene.vibration->VibratePop();
     scene.vibration->VibratePeek();
     scene.vibration->VibrateNope();
+    scene.vibration->VibrateLong();
     EXPECT_EQ(scene.vibrations(), 0u);
 
     scene.settings->SwitchVibro(); // takes effect with the next request
     scene.vibration->VibratePop();
-    scene.vibration->VibrateLong(); // not a mobile device
-    ASSERT_EQ(scene.vibrations(), 1u);
-    EXPECT_EQ(scene.world.System<HapticsSdk>().requests()[0].kind, HapticKind::Pop);
+    scene.vibration->VibrateLong(); // a desktop with no pad: asked for, played nowhere
+    std::vector<HapticKind> rumbled;
+    haptics.rumble = [&](HapticKind kind) { rumbled.push_back(kind); };
+    scene.vibration->VibrateLong(); // a pad is connected
+    haptics.rumble = nullptr;
+    haptics.isMobilePlatform = true;
+    scene.vibration->VibrateLong(); // the handheld vibration of a phone
 
-    scene.world.System<HapticsSdk>().isMobilePlatform = true;
-    scene.vibration->VibrateLong();
-    EXPECT_EQ(scene.world.System<HapticsSdk>().requests().back().kind, HapticKind::Long);
+    std::vector<std::pair<HapticKind, bool>> requests;
+    for (const HapticsSdk::Request& request : haptics.requests())
+        requests.emplace_back(request.kind, request.played);
+    EXPECT_EQ(
+        requests,
+        (std::vector<std::pair<HapticKind, bool>>{
+            {HapticKind::Pop, false}, {HapticKind::Long, false}, {HapticKind::Long, true}, {HapticKind::Long, true}}));
+    EXPECT_EQ(rumbled, std::vector<HapticKind>{HapticKind::Long});
 }
 
 TEST(MusicManagerTest, ThemePlaysOnAPlayerThatOutlivesTheSceneAndStoredSilenceMutes) {
     World world;
+    RegisterPlatformServices(world);
     world.store().Set(PrefsKeys::sound, 0);
     world.scenes().Register("Boot", [](World& w) {
         auto* music = w.CreateObject("Music")->AddComponent<MusicManager>();

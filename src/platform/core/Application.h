@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 
 #include <functional>
 #include <string>
@@ -9,9 +9,9 @@
 namespace lr {
 
 // What the game asks of the application around it: its version text, and opening a web address.
-class Application : public FrameSystem {
+class Application : public Service {
 public:
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     static std::string version();
 

@@ -3,10 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
-#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace lr {
 
@@ -40,12 +40,16 @@ constexpr bool Hears(PhysicsCallbacks set, PhysicsCallbacks kind) {
 //   OnDestroy     when it is destroyed, if OnCreate ran
 // Contact callbacks come after each physics step. They reach every behaviour of an active object, enabled or not,
 // so that a behaviour can react to a contact by enabling itself.
+//
+// OnFrame and OnLateFrame are called only for classes that declare their own (found when the component is added),
+// so that idle pickups and scenery cost the frame nothing.
 class Behaviour : public Component {
 public:
     Behaviour() = default;
     // A copy keeps the enabled flag and the designer values of the derived class; none of the lifecycle state.
     Behaviour(const Behaviour& other)
-        : Component(other), _physicsCallbacks(other._physicsCallbacks), _enabled(other._enabled) {}
+        : Component(other), _physicsCallbacks(other._physicsCallbacks), _enabled(other._enabled),
+          _hasFrame(other._hasFrame), _hasLateFrame(other._hasLateFrame) {}
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -62,22 +66,8 @@ public:
     // The physics callbacks of this behaviour's class (set when it is added to an object).
     PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
 
-    // The physics callbacks that class T, or a class between it and Behaviour, declares its own. `&T::OnX` names
-    // Behaviour's own OnX, with Behaviour's member type, unless such a class declares one; a declared one that it
-    // keeps protected or private cannot even be named from here, which tells the same.
-    template <class T> static constexpr PhysicsCallbacks PhysicsCallbacksOf() {
-        constexpr bool contact = !requires {
-            { &T::OnContactEnter } -> std::same_as<void (Behaviour::*)(const Contact&)>;
-        };
-        constexpr bool enter = !requires {
-            { &T::OnTriggerEnter } -> std::same_as<void (Behaviour::*)(Collider&)>;
-        };
-        constexpr bool exit = !requires {
-            { &T::OnTriggerExit } -> std::same_as<void (Behaviour::*)(Collider&)>;
-        };
-        return (contact ? PhysicsCallbacks::Contact : PhysicsCallbacks::None) |
-               (enter || exit ? PhysicsCallbacks::Trigger : PhysicsCallbacks::None);
-    }
+    // The physics callbacks that class T, or a class between it and Behaviour, declares its own.
+    template <class T> static constexpr PhysicsCallbacks PhysicsCallbacksOf();
 
 protected:
     virtual void OnCreate() {}
@@ -92,8 +82,13 @@ protected:
     virtual void OnTriggerExit(Collider&) {}
 
 private:
-    friend class GameObject;
     friend class World;
+    friend class GameObject;
+    template <class T> friend struct StepProbe;
+
+    // Whether T, or a class between it and Behaviour, declares its own OnFrame / OnLateFrame.
+    template <class T> static constexpr bool DeclaresFrame();
+    template <class T> static constexpr bool DeclaresLateFrame();
 
     PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
     bool _enabled = true;
@@ -101,6 +96,68 @@ private:
     bool _live = false;        // OnEnable ran and OnDisable has not run since
     bool _started = false;     // OnSceneStart ran
     bool _startQueued = false; // waiting for OnSceneStart in the next start pass
+    bool _hasFrame = true;     // its class declares its own OnFrame (set when added)
+    bool _hasLateFrame = true; // its class declares its own OnLateFrame
 };
+
+// Looks at T's steps and callbacks from inside a class derived from it, where protected members can be named.
+// `&StepProbe::OnFrame` names the nearest declaration on the way up from T: Behaviour's own when no class overrides
+// it. One that cannot be looked at (a private override, a final class) counts as declared, so it is always called.
+template <class T> struct StepProbe : T {
+    static constexpr bool frame() {
+        if constexpr (requires { &StepProbe::OnFrame; })
+            return !std::is_same_v<decltype(&StepProbe::OnFrame), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+    static constexpr bool lateFrame() {
+        if constexpr (requires { &StepProbe::OnLateFrame; })
+            return !std::is_same_v<decltype(&StepProbe::OnLateFrame), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+    static constexpr bool contactEnter() {
+        if constexpr (requires { &StepProbe::OnContactEnter; })
+            return !std::is_same_v<decltype(&StepProbe::OnContactEnter), void (Behaviour::*)(const Contact&)>;
+        else
+            return true;
+    }
+    static constexpr bool triggerEnter() {
+        if constexpr (requires { &StepProbe::OnTriggerEnter; })
+            return !std::is_same_v<decltype(&StepProbe::OnTriggerEnter), void (Behaviour::*)(Collider&)>;
+        else
+            return true;
+    }
+    static constexpr bool triggerExit() {
+        if constexpr (requires { &StepProbe::OnTriggerExit; })
+            return !std::is_same_v<decltype(&StepProbe::OnTriggerExit), void (Behaviour::*)(Collider&)>;
+        else
+            return true;
+    }
+};
+
+template <class T> constexpr bool Behaviour::DeclaresFrame() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return StepProbe<T>::frame();
+}
+
+template <class T> constexpr bool Behaviour::DeclaresLateFrame() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return StepProbe<T>::lateFrame();
+}
+
+template <class T> constexpr PhysicsCallbacks Behaviour::PhysicsCallbacksOf() {
+    if constexpr (std::is_final_v<T>) {
+        return PhysicsCallbacks::Contact | PhysicsCallbacks::Trigger;
+    } else {
+        return (StepProbe<T>::contactEnter() ? PhysicsCallbacks::Contact : PhysicsCallbacks::None) |
+               (StepProbe<T>::triggerEnter() || StepProbe<T>::triggerExit() ? PhysicsCallbacks::Trigger
+                                                                             : PhysicsCallbacks::None);
+    }
+}
 
 } // namespace lr

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "platform/core/Service.h"
+
 namespace lr {
 
-class World;
-
-// A service of the platform layer that the runtime steps at fixed points of the frame (physics, spline followers,
-// tweens, UI hit-testing). Systems are made with World::System<T>() and live as long as the world.
-class FrameSystem {
+// A service that the runtime steps at fixed points of the frame (physics, spline followers, tweens, UI
+// hit-testing, sound).
+class FrameSystem : public Service {
 public:
-    explicit FrameSystem(World& world) : _world(world) {}
-    virtual ~FrameSystem() = default;
-    FrameSystem(const FrameSystem&) = delete;
-    FrameSystem& operator=(const FrameSystem&) = delete;
+    using Service::Service;
 
-    // Systems of a phase run in ascending order; ties keep the order of creation.
+    // Systems of a phase run in ascending order; ties keep the order of registration.
     virtual int order() const { return 0; }
     // After the frame's input snapshot is taken (step 1).
     virtual void AfterInput() {}
@@ -21,12 +18,6 @@ public:
     virtual void FixedStep(float) {}
     // Moves followers and tweens by the frame's game time (step 6).
     virtual void Animate(float) {}
-
-protected:
-    World& world() const { return _world; }
-
-private:
-    World& _world;
 };
 
 } // namespace lr

@@ -42,65 +42,68 @@ public:
     Transform& transform() const { return *_transform; }
     World& world() const { return *_world; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>) {
-            static_cast<Behaviour*>(raw)->_physicsCallbacks = Behaviour::PhysicsCallbacksOf<T>();
-        }
         if constexpr (std::is_copy_constructible_v<T>) {
             static_cast<Component*>(raw)->_cloner = [](const Component& source) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(source));
             };
+        }
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            Behaviour* behaviour = raw;
+            behaviour->_hasFrame = Behaviour::DeclaresFrame<T>();
+            behaviour->_hasLateFrame = Behaviour::DeclaresLateFrame<T>();
+            behaviour->_physicsCallbacks = Behaviour::PhysicsCallbacksOf<T>();
         }
         Attach(std::move(component));
         return raw;
     }
 
     // First component of type T on this object, or null.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                return typed;
         }
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : _components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                found.push_back(typed);
         }
         return found;
     }
 
     // First T on this object or below it, depth first, root first. Inactive objects are skipped unless asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* own = GetComponent<T>()) return own;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (T* own = GetComponent<T>())
+            return own;
         for (Transform* child : _transform->children()) {
-            if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return found;
         }
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
     }
 
     // First T on this object or one of its ancestors, nearest first.
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (Transform* t = _transform; t; t = t->parent()) {
-            if (T* found = t->gameObject().GetComponent<T>()) return found;
+            if (T* found = t->gameObject().GetComponent<T>())
+                return found;
         }
         return nullptr;
     }
@@ -118,11 +121,13 @@ private:
     // Works physicsCallbacks() out again after components came or went.
     void RefreshPhysicsCallbacks();
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (T* own : GetComponents<T>()) found.push_back(own);
-        for (Transform* child : _transform->children()) child->gameObject().CollectInChildren(found, includeInactive);
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy())
+            return;
+        for (T* own : GetComponents<T>())
+            found.push_back(own);
+        for (Transform* child : _transform->children())
+            child->gameObject().CollectInChildren(found, includeInactive);
     }
 
     World* _world;
@@ -132,9 +137,9 @@ private:
     bool _isTemplate;
     bool _destroyPending = false;
     bool _destroyed = false;
-    bool _persistent = false; // survives scene replacement (meaningful on roots)
+    bool _persistent = false;         // survives scene replacement (meaningful on roots)
     bool _awaitingActivation = false; // made by a running scene builder; its steps wait for the build to end
-    uint64_t _serial = 0;     // creation order in the world
+    uint64_t _serial = 0;             // creation order in the world
     PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components; // [0] is the transform

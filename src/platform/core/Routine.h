@@ -6,8 +6,10 @@
 
 namespace lr {
 
+class Behaviour;
+
 // What a suspended routine waits for.
-enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame };
+enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Signal };
 
 // A timed routine: a C++20 coroutine owned by a behaviour. Write it as a member function returning Routine and
 // `co_await` the waits below; start it with Behaviour::StartRoutine, which runs its first step at once.
@@ -16,11 +18,15 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame };
 //       co_await Wait::GameSeconds(1.5);
 //       _renderer->enabled = false;
 //   }
+//
+// A routine can also wait for a Signal: `co_await adSdk.onClosed;`.
 class Routine {
 public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
         double waitSeconds = 0.0;
+        bool signalled = false;     // a Signal wait: the signal has fired
+        Behaviour* owner = nullptr; // set by the scheduler before the first step
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -34,7 +40,8 @@ public:
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (_handle) _handle.destroy();
+            if (_handle)
+                _handle.destroy();
             _handle = std::exchange(other._handle, {});
         }
         return *this;
@@ -42,7 +49,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (_handle) _handle.destroy();
+        if (_handle)
+            _handle.destroy();
     }
 
     // Hands the coroutine over to the scheduler.

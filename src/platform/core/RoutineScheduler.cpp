@@ -16,52 +16,71 @@ constexpr double kTimeEpsilon = 1e-6;
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& entry : _entries) {
-        if (!entry->done && entry->handle) entry->handle.destroy();
+        if (!entry->done && entry->handle)
+            entry->handle.destroy();
     }
 }
 
 RoutineId RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine) {
     Routine::Handle handle = routine.Release();
-    if (!handle) return 0;
+    if (!handle)
+        return 0;
     auto entry = std::make_unique<Entry>();
     entry->id = _nextId++;
     entry->owner = &owner;
     entry->name = std::move(name);
     entry->handle = handle;
+    handle.promise().owner = &owner;
     Entry& started = *entry;
     _entries.push_back(std::move(entry));
     Resume(started);
     RoutineId id = started.done ? 0 : started.id;
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
     return id;
 }
 
 void RoutineScheduler::Stop(const Behaviour& owner, std::string_view name) {
     for (auto& entry : _entries) {
-        if (!entry->done && entry->owner == &owner && entry->name == name) Cancel(*entry);
+        if (!entry->done && entry->owner == &owner && entry->name == name)
+            Cancel(*entry);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
     for (auto& entry : _entries) {
-        if (!entry->done && entry->id == id) Cancel(*entry);
+        if (!entry->done && entry->id == id)
+            Cancel(*entry);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     for (auto& entry : _entries) {
-        if (!entry->done && entry->owner == &owner) Cancel(*entry);
+        if (!entry->done && entry->owner == &owner)
+            Cancel(*entry);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::ResumeDue() {
     int64_t frame = _clock.frame();
     for (size_t i = 0; i < _entries.size(); ++i) {
         Entry& entry = *_entries[i];
-        if (entry.done || entry.running || entry.cancelled || frame <= entry.sinceFrame) continue;
+        if (entry.done || entry.running || entry.cancelled)
+            continue;
+        if (entry.wait == WaitKind::Signal) {
+            // Due once the signal has fired, whenever in the frame that was.
+            if (entry.handle.promise().signalled)
+                Resume(entry);
+            continue;
+        }
+        if (frame <= entry.sinceFrame)
+            continue;
         bool due = false;
         switch (entry.wait) {
         case WaitKind::GameSeconds:
@@ -75,11 +94,14 @@ void RoutineScheduler::ResumeDue() {
             due = true;
             break;
         case WaitKind::EndOfFrame:
+        case WaitKind::Signal:
             break;
         }
-        if (due) Resume(entry);
+        if (due)
+            Resume(entry);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -87,10 +109,13 @@ void RoutineScheduler::ResumeEndOfFrame() {
     uint64_t pass = _endOfFramePass++;
     for (size_t i = 0; i < _entries.size(); ++i) {
         Entry& entry = *_entries[i];
-        if (entry.done || entry.running || entry.cancelled) continue;
-        if (entry.wait == WaitKind::EndOfFrame && entry.endOfFramePass <= pass) Resume(entry);
+        if (entry.done || entry.running || entry.cancelled)
+            continue;
+        if (entry.wait == WaitKind::EndOfFrame && entry.endOfFramePass <= pass)
+            Resume(entry);
     }
-    if (_depth == 0) Compact();
+    if (_depth == 0)
+        Compact();
 }
 
 int RoutineScheduler::count() const {
@@ -127,8 +152,10 @@ void RoutineScheduler::Resume(Entry& entry) {
     entry.wait = promise.waitKind;
     entry.sinceFrame = _clock.frame();
     entry.endOfFramePass = _endOfFramePass;
-    if (entry.wait == WaitKind::GameSeconds) entry.until = _clock.time() + promise.waitSeconds;
-    if (entry.wait == WaitKind::RealSeconds) entry.until = _clock.realTime() + promise.waitSeconds;
+    if (entry.wait == WaitKind::GameSeconds)
+        entry.until = _clock.time() + promise.waitSeconds;
+    if (entry.wait == WaitKind::RealSeconds)
+        entry.until = _clock.realTime() + promise.waitSeconds;
 }
 
 void RoutineScheduler::Cancel(Entry& entry) {

@@ -29,7 +29,7 @@ public:
     void Stop(RoutineId id);
     void StopAll(const Behaviour& owner);
 
-    // Step 5: resumes routines whose game-time, real-time or next-frame wait is over.
+    // Step 5: resumes routines whose game-time, real-time or next-frame wait is over, or whose signal has fired.
     void ResumeDue();
     // Step 9: resumes routines waiting for the end of the frame.
     void ResumeEndOfFrame();

@@ -14,7 +14,8 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* child : root.transform().children()) CollectTree(child->gameObject(), out);
+    for (Transform* child : root.transform().children())
+        CollectTree(child->gameObject(), out);
 }
 } // namespace
 
@@ -22,15 +23,21 @@ World::World(uint64_t seed) : _random(seed) {}
 
 World::~World() {
     // Ending the world ends every object, with their disable and destroy steps, before the services go.
+    _tearingDown = true;
     std::vector<GameObject*> roots;
     for (auto* list : {&_objects, &_templates}) {
         for (const auto& object : *list) {
-            if (!object->transform().parent()) roots.push_back(object.get());
+            if (!object->transform().parent())
+                roots.push_back(object.get());
         }
     }
-    for (GameObject* root : roots) DestroyNow(*root);
+    for (GameObject* root : roots)
+        DestroyNow(*root);
     Purge();
     _systems.clear();
+    _servicesByType.clear();
+    while (!_services.empty())
+        _services.pop_back(); // the last made goes first
 }
 
 // --- Objects -------------------------------------------------------------------------------------------------
@@ -50,11 +57,14 @@ GameObject* World::MakeObject(std::string name, bool isTemplate) {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     bool isTemplate = parent && parent->gameObject().isTemplate();
     GameObject* object = MakeObject(std::move(name), isTemplate);
-    if (parent) object->transform().SetParent(parent, false);
+    if (parent)
+        object->transform().SetParent(parent, false);
     return object;
 }
 
-GameObject* World::CreateTemplate(std::string name) { return MakeObject(std::move(name), true); }
+GameObject* World::CreateTemplate(std::string name) {
+    return MakeObject(std::move(name), true);
+}
 
 GameObject* World::CopyTree(const GameObject& original, Transform* parent, CloneMap& map) {
     GameObject* copy = MakeObject(original.name(), false);
@@ -73,18 +83,22 @@ GameObject* World::CopyTree(const GameObject& original, Transform* parent, Clone
     }
     for (size_t i = 1; i < original._components.size(); ++i) {
         const Component& source = *original._components[i];
-        if (source._destroyed) continue;
+        if (source._destroyed)
+            continue;
         assert(source._cloner && "this component cannot be copied");
-        if (!source._cloner) continue;
+        if (!source._cloner)
+            continue;
         std::shared_ptr<Component> component = source._cloner(source);
         component->_gameObject = copy;
         component->_cloner = source._cloner;
         map[&source] = component.get();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _behaviours.push_back(behaviour);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            Enlist(*behaviour);
         copy->_components.push_back(std::move(component));
     }
     copy->RefreshPhysicsCallbacks();
-    for (Transform* child : original.transform().children()) CopyTree(child->gameObject(), &transform, map);
+    for (Transform* child : original.transform().children())
+        CopyTree(child->gameObject(), &transform, map);
     return copy;
 }
 
@@ -99,7 +113,8 @@ GameObject* World::InstantiateWith(const GameObject& original, Transform* parent
         // Handles that point inside the copied hierarchy now point at the copies.
         for (RefBase* ref : scope.refs()) {
             auto it = map.find(ref->object());
-            if (it != map.end()) ref->Retarget(it->second);
+            if (it != map.end())
+                ref->Retarget(it->second);
         }
     }
     Transform& transform = copy->transform();
@@ -107,8 +122,10 @@ GameObject* World::InstantiateWith(const GameObject& original, Transform* parent
         transform._parent = parent;
         parent->_children.push_back(&transform);
     }
-    if (position) transform.SetPosition(*position);
-    if (rotation) transform.SetRotation(*rotation);
+    if (position)
+        transform.SetPosition(*position);
+    if (rotation)
+        transform.SetRotation(*rotation);
     if (_building == 0) {
         std::vector<GameObject*> tree;
         CollectTree(*copy, tree);
@@ -121,16 +138,17 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     return InstantiateWith(original, parent, nullptr, nullptr);
 }
 
-GameObject* World::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
-                               Transform* parent) {
+GameObject* World::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
     return InstantiateWith(original, parent, &position, &rotation);
 }
 
 Component* World::CopyOf(const Component& component, GameObject& copy) const {
     const auto& originals = component.gameObject()._components;
     for (size_t i = 0, j = 0; i < originals.size(); ++i) {
-        if (originals[i]->_destroyed) continue;
-        if (originals[i].get() == &component) return copy._components[j].get();
+        if (originals[i]->_destroyed)
+            continue;
+        if (originals[i].get() == &component)
+            return copy._components[j].get();
         ++j;
     }
     assert(false && "component not found on its own object");
@@ -138,13 +156,16 @@ Component* World::CopyOf(const Component& component, GameObject& copy) const {
 }
 
 void World::Destroy(GameObject* object, float delaySeconds) {
-    if (!object || object->_destroyed) return;
-    if (delaySeconds <= 0.0f) object->_destroyPending = true;
+    if (!object || object->_destroyed)
+        return;
+    if (delaySeconds <= 0.0f)
+        object->_destroyPending = true;
     _destroyQueue.push_back({RefBase(object), delaySeconds <= 0.0f ? -1.0 : _clock.time() + delaySeconds});
 }
 
 void World::Destroy(Component* component, float delaySeconds) {
-    if (!component || component->_destroyed) return;
+    if (!component || component->_destroyed)
+        return;
     if (dynamic_cast<Transform*>(component)) {
         _log.Write("Cannot destroy the transform of " + component->gameObject().name() + "; destroy the object");
         return;
@@ -163,20 +184,23 @@ bool World::Findable(const GameObject& object, bool includeInactive) const {
 
 GameObject* World::FindObject(std::string_view name) const {
     for (const auto& object : _objects) {
-        if (Findable(*object, false) && object->name() == name) return object.get();
+        if (Findable(*object, false) && object->name() == name)
+            return object.get();
     }
     return nullptr;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& object : _objects) {
-        if (Findable(*object, false) && object->CompareTag(tag)) return object.get();
+        if (Findable(*object, false) && object->CompareTag(tag))
+            return object.get();
     }
     return nullptr;
 }
 
 int World::liveObjectCount() const {
-    return static_cast<int>(std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return !o->_destroyed; }));
+    return static_cast<int>(
+        std::count_if(_objects.begin(), _objects.end(), [](const auto& o) { return !o->_destroyed; }));
 }
 
 int World::templateCount() const {
@@ -186,8 +210,7 @@ int World::templateCount() const {
 
 // --- Lifecycle -----------------------------------------------------------------------------------------------
 
-template <class Step>
-void World::Call(Behaviour& behaviour, const char* step, Step&& run) {
+template <class Step> void World::Call(Behaviour& behaviour, const char* step, Step&& run) {
     try {
         run();
     } catch (const std::exception& e) {
@@ -199,8 +222,10 @@ void World::Call(Behaviour& behaviour, const char* step, Step&& run) {
 
 void World::Refresh(Behaviour& behaviour) {
     GameObject& object = behaviour.gameObject();
-    if (object._isTemplate || object._destroyed || behaviour._destroyed) return;
-    if (object._awaitingActivation) return;
+    if (object._isTemplate || object._destroyed || behaviour._destroyed)
+        return;
+    if (object._awaitingActivation)
+        return;
     if (!object.activeInHierarchy()) {
         if (behaviour._live) {
             behaviour._live = false;
@@ -232,24 +257,29 @@ void World::Activate(const std::vector<GameObject*>& objects) {
     std::vector<Ref<Behaviour>> behaviours;
     for (GameObject* object : objects) {
         for (const auto& component : object->_components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(behaviour);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                behaviours.emplace_back(behaviour);
         }
     }
     for (const Ref<Behaviour>& behaviour : behaviours) {
-        if (Behaviour* b = behaviour.get()) Refresh(*b);
+        if (Behaviour* b = behaviour.get())
+            Refresh(*b);
     }
 }
 
 void World::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
-    if (object._isTemplate || object.activeInHierarchy() == wasActiveInHierarchy) return;
+    if (object._isTemplate || object.activeInHierarchy() == wasActiveInHierarchy)
+        return;
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
     bool nowActive = object.activeInHierarchy();
     for (GameObject* member : tree) {
         // Members that are themselves switched off did not change.
-        if (member != &object && !member->activeSelf()) continue;
+        if (member != &object && !member->activeSelf())
+            continue;
         for (Behaviour* behaviour : member->GetComponents<Behaviour>()) {
-            if (!nowActive) _routines.StopAll(*behaviour);
+            if (!nowActive)
+                _routines.StopAll(*behaviour);
             Refresh(*behaviour);
         }
     }
@@ -257,12 +287,23 @@ void World::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (!behaviour || object._isTemplate) return;
-    _behaviours.push_back(behaviour);
+    if (!behaviour || object._isTemplate)
+        return;
+    Enlist(*behaviour);
     Refresh(*behaviour);
 }
 
-void World::OnEnabledChanged(Behaviour& behaviour) { Refresh(behaviour); }
+// Into the frame lists its class takes part in, in creation order.
+void World::Enlist(Behaviour& behaviour) {
+    if (behaviour._hasFrame)
+        _frameBehaviours.push_back(&behaviour);
+    if (behaviour._hasLateFrame)
+        _lateFrameBehaviours.push_back(&behaviour);
+}
+
+void World::OnEnabledChanged(Behaviour& behaviour) {
+    Refresh(behaviour);
+}
 
 void World::RunStarts() {
     // Steps that start further behaviours (a copy made in OnSceneStart) are served in the same pass.
@@ -271,9 +312,11 @@ void World::RunStarts() {
         queue.swap(_startQueue);
         for (const Ref<Behaviour>& ref : queue) {
             Behaviour* behaviour = ref.get();
-            if (!behaviour) continue;
+            if (!behaviour)
+                continue;
             behaviour->_startQueued = false;
-            if (behaviour->_started || !behaviour->_live || behaviour->_destroyed) continue;
+            if (behaviour->_started || !behaviour->_live || behaviour->_destroyed)
+                continue;
             behaviour->_started = true;
             Call(*behaviour, "OnSceneStart", [&] { behaviour->OnSceneStart(); });
         }
@@ -283,10 +326,12 @@ void World::RunStarts() {
 // --- Destroying ----------------------------------------------------------------------------------------------
 
 void World::DestroyNow(GameObject& root) {
-    if (root._destroyed) return;
+    if (root._destroyed)
+        return;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* object : tree) object->_destroyed = true;
+    for (GameObject* object : tree)
+        object->_destroyed = true;
     for (GameObject* object : tree) {
         // By index: a teardown step may add components to its own object.
         for (size_t i = 0; i < object->_components.size(); ++i) {
@@ -297,7 +342,8 @@ void World::DestroyNow(GameObject& root) {
                     Call(*behaviour, "OnDisable", [&] { behaviour->OnDisable(); });
                 }
                 _routines.StopAll(*behaviour);
-                if (behaviour->_created) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+                if (behaviour->_created)
+                    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
             }
             component->_destroyed = true;
         }
@@ -305,7 +351,8 @@ void World::DestroyNow(GameObject& root) {
     // Teardown steps may have started routines on behaviours of the tree; they end with their owners.
     for (GameObject* object : tree) {
         for (const auto& component : object->_components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _routines.StopAll(*behaviour);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                _routines.StopAll(*behaviour);
         }
     }
     if (Transform* parent = root.transform().parent()) {
@@ -317,14 +364,16 @@ void World::DestroyNow(GameObject& root) {
 }
 
 void World::DestroyNow(Component& component) {
-    if (component._destroyed) return;
+    if (component._destroyed)
+        return;
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         if (behaviour->_live) {
             behaviour->_live = false;
             Call(*behaviour, "OnDisable", [&] { behaviour->OnDisable(); });
         }
         _routines.StopAll(*behaviour);
-        if (behaviour->_created) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        if (behaviour->_created)
+            Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
         _routines.StopAll(*behaviour); // any it started in its own teardown steps
     }
     component._destroyed = true;
@@ -336,12 +385,15 @@ void World::CarryOutDestroys() {
     for (;;) {
         std::vector<RefBase> due;
         std::erase_if(_destroyQueue, [&](const PendingDestroy& pending) {
-            if (!pending.target.alive()) return true;
-            if (pending.due >= 0.0 && _clock.time() + kTimeEpsilon < pending.due) return false;
+            if (!pending.target.alive())
+                return true;
+            if (pending.due >= 0.0 && _clock.time() + kTimeEpsilon < pending.due)
+                return false;
             due.push_back(pending.target);
             return true;
         });
-        if (due.empty()) break;
+        if (due.empty())
+            break;
         for (const RefBase& target : due) {
             Object* object = target.object();
             if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
@@ -355,9 +407,11 @@ void World::CarryOutDestroys() {
 }
 
 void World::Purge() {
-    if (!_purgeNeeded) return;
+    if (!_purgeNeeded)
+        return;
     _purgeNeeded = false;
-    std::erase_if(_behaviours, [](const Behaviour* behaviour) { return behaviour->_destroyed; });
+    for (auto* list : {&_frameBehaviours, &_lateFrameBehaviours})
+        std::erase_if(*list, [](const Behaviour* behaviour) { return behaviour->_destroyed; });
     // Keep the dead alive until every list is clean, then let them go together.
     std::vector<std::shared_ptr<Component>> deadComponents;
     std::vector<std::shared_ptr<GameObject>> deadObjects;
@@ -371,16 +425,19 @@ void World::Purge() {
                 transform._parent = nullptr;
                 transform.PoseChanged();
             }
-            if (object->_destroyed) continue;
+            if (object->_destroyed)
+                continue;
             auto& components = object->_components;
             for (auto& component : components) {
-                if (component->_destroyed) deadComponents.push_back(component);
+                if (component->_destroyed)
+                    deadComponents.push_back(component);
             }
             if (std::erase_if(components, [](const auto& component) { return component->_destroyed; }) > 0)
                 object->RefreshPhysicsCallbacks();
         }
         std::erase_if(*list, [&](const auto& object) {
-            if (!object->_destroyed) return false;
+            if (!object->_destroyed)
+                return false;
             deadObjects.push_back(object);
             return true;
         });
@@ -430,7 +487,8 @@ void World::Replace(const std::string& name) {
             }
         }
     }
-    for (GameObject* root : roots) DestroyNow(*root);
+    for (GameObject* root : roots)
+        DestroyNow(*root);
     Purge();
     _singletons.clear();
     _activeScene = name;
@@ -444,7 +502,8 @@ void World::Replace(const std::string& name) {
     --_building;
     std::vector<GameObject*> built;
     built.swap(_built);
-    for (GameObject* object : built) object->_awaitingActivation = false;
+    for (GameObject* object : built)
+        object->_awaitingActivation = false;
     Activate(built);
 }
 
@@ -453,9 +512,11 @@ void World::Replace(const std::string& name) {
 void World::ApplyInput() {
     _input.BeginFrame();
     _frameEvents.clear();
-    if (_inputSource) _inputSource->Poll(_clock.frame(), _frameEvents);
+    if (_inputSource)
+        _inputSource->Poll(_clock.frame(), _frameEvents);
     for (const InputEvent& event : _frameEvents) {
-        if (_inputObserver) _inputObserver(_clock.frame(), event);
+        if (_inputObserver)
+            _inputObserver(_clock.frame(), event);
         if (event.kind != InputEvent::Kind::Press) {
             _input.Apply(event);
             continue;
@@ -468,7 +529,8 @@ void World::ApplyInput() {
         _input.Apply(InputEvent::Down(centre->x, centre->y));
         _input.Apply(InputEvent::Up());
     }
-    for (FrameSystem* system : SystemsNow()) system->AfterInput();
+    for (FrameSystem* system : SystemsNow())
+        system->AfterInput();
 }
 
 void World::RunPhysics() {
@@ -481,76 +543,128 @@ void World::RunPhysics() {
             _physicsAccumulator = 0.0;
             break;
         }
-        for (FrameSystem* system : SystemsNow()) system->FixedStep(step);
+        for (FrameSystem* system : SystemsNow())
+            system->FixedStep(step);
     }
 }
 
 void World::Frame() {
+    assert(OnMainThread() && "frames run on the thread that made the world");
     _clock.Tick();
     _inFrame = true;
-    ApplyInput();                                                    // 1
-    RunStarts();                                                     // 2
-    RunPhysics();                                                    // 3
-    for (size_t i = 0; i < _behaviours.size(); ++i) {               // 4
-        Behaviour* behaviour = _behaviours[i];
-        if (behaviour->_live && behaviour->_started && !behaviour->_destroyed) {
-            Call(*behaviour, "OnFrame", [&] { behaviour->OnFrame(); });
-        }
-    }
-    _routines.ResumeDue();                                           // 5
-    for (FrameSystem* system : SystemsNow()) system->Animate(_clock.deltaTime()); // 6
-    for (size_t i = 0; i < _behaviours.size(); ++i) {               // 7
-        Behaviour* behaviour = _behaviours[i];
-        if (behaviour->_live && behaviour->_started && !behaviour->_destroyed) {
-            Call(*behaviour, "OnLateFrame", [&] { behaviour->OnLateFrame(); });
-        }
-    }
-    if (_drawHook) _drawHook();                                      // 8
-    _routines.ResumeEndOfFrame();                                    // 9
-    CarryOutDestroys();                                              // 10
-    // Every request is carried out once due, in the order made; a later one replaces the scene an earlier one
-    // built.
+    _postedRun = false;
+    // 1-3: input, scene starts, physics.
+    ApplyInput();
+    RunStarts();
+    RunPhysics();
+    // 4: frame steps.
+    RunFrameSteps(_frameBehaviours, "OnFrame", &Behaviour::OnFrame);
+    // 5: routines whose wait is over.
+    _routines.ResumeDue();
+    // 6: followers and tweens.
+    for (FrameSystem* system : SystemsNow())
+        system->Animate(_clock.deltaTime());
+    // 7: late frame steps.
+    RunFrameSteps(_lateFrameBehaviours, "OnLateFrame", &Behaviour::OnLateFrame);
+    // 8: draw.
+    if (_drawHook)
+        _drawHook();
+    // 9: routines waiting for the end of the frame.
+    _routines.ResumeEndOfFrame();
+    // 10: work posted for this frame.
+    _postedRun = true;
+    _posted.Run(_clock.frame(), _log);
+    // 11: destroys, then scene loads. Every load is carried out once due, in the order asked for; a later one
+    // replaces the scene an earlier one built.
+    CarryOutDestroys();
     while (true) {
         auto due = std::find_if(_pendingLoads.begin(), _pendingLoads.end(),
                                 [&](const PendingLoad& load) { return load.dueFrame <= _clock.frame(); });
-        if (due == _pendingLoads.end()) break;
+        if (due == _pendingLoads.end())
+            break;
         PendingLoad load = std::move(*due);
         _pendingLoads.erase(due);
         Replace(load.name);
-        if (load.operation) load.operation->_done = true;
+        if (load.operation)
+            load.operation->_done = true;
     }
     _inFrame = false;
 }
 
+// By index, re-reading the size: a step may add behaviours (they wait for their start) or destroy some.
+void World::RunFrameSteps(const std::vector<Behaviour*>& behaviours, const char* step, void (Behaviour::*run)()) {
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* behaviour = behaviours[i];
+        if (behaviour->_live && behaviour->_started && !behaviour->_destroyed)
+            Call(*behaviour, step, [&] { (behaviour->*run)(); });
+    }
+}
+
 // The frame a request made now belongs to: the running frame, or between frames the next one.
-int64_t World::RequestFrame() const { return _inFrame ? _clock.frame() : _clock.frame() + 1; }
+int64_t World::RequestFrame() const {
+    return _inFrame ? _clock.frame() : _clock.frame() + 1;
+}
+
+// The frame of the next posted-work step: this one's, unless it has begun.
+int64_t World::PostFrame() const {
+    return _inFrame && !_postedRun ? _clock.frame() : _clock.frame() + 1;
+}
+
+FrameTicket World::Reserve(int framesAhead) {
+    assert(OnMainThread() && "tickets are reserved on the main thread, when the work is asked for");
+    assert(framesAhead >= 0 && "work cannot be due in the past");
+    return _posted.Reserve(PostFrame() + std::max(framesAhead, 0));
+}
+
+void World::Post(std::function<void()> work, int framesAhead) {
+    Reserve(framesAhead).Post(std::move(work)); // the ticket closes as it goes
+}
 
 void World::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
+    for (int i = 0; i < count; ++i)
+        Frame();
 }
 
 void World::Advance(double realSeconds) {
     RunFrames(static_cast<int>(std::llround(realSeconds / GameClock::kFrameSeconds)));
 }
 
-// A copy of the list, so that a system made during a phase neither shifts the loop nor runs twice. The buffer is
-// kept, so a frame allocates nothing here; phases never nest.
+// A copy of the list, so that a system registered during a phase neither shifts the loop nor runs twice. The
+// buffer is kept, so a frame allocates nothing here; phases never nest.
 const std::vector<FrameSystem*>& World::SystemsNow() {
-    _systemsNow.clear();
-    for (const auto& system : _systems) _systemsNow.push_back(system.get());
+    _systemsNow.assign(_systems.begin(), _systems.end());
     return _systemsNow;
 }
 
-void World::AddSystem(std::unique_ptr<FrameSystem> system) {
-    auto position = std::upper_bound(_systems.begin(), _systems.end(), system->order(),
-                                     [](int order, const auto& other) { return order < other->order(); });
-    _systems.insert(position, std::move(system));
+void World::AddService(std::type_index type, std::unique_ptr<Service> service) {
+    _servicesByType[type] = service.get();
+    if (auto* system = dynamic_cast<FrameSystem*>(service.get())) {
+        auto position = std::upper_bound(_systems.begin(), _systems.end(), system->order(),
+                                         [](int order, const FrameSystem* other) { return order < other->order(); });
+        _systems.insert(position, system);
+    }
+    _services.push_back(std::move(service));
+}
+
+void World::MissingService(const std::string& type) {
+    std::fprintf(stderr,
+                 "lanerider: no %s service was registered with the world; register it where the world is "
+                 "built\n",
+                 type.c_str());
+    std::abort();
 }
 
 // --- Physics delivery ----------------------------------------------------------------------------------------
 
+// Contacts reach live, active objects, and nothing while the world ends: colliders that go then owe exits to
+// objects that are going too.
+bool World::Reachable(const GameObject& object) const {
+    return !_tearingDown && !object._destroyed && object.activeInHierarchy();
+}
+
 void World::SendContactEnter(GameObject& object, const Contact& contact) {
-    if (object._destroyed || !object.activeInHierarchy()) return;
+    if (!Reachable(object))
+        return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
         if (behaviour->_created && !behaviour->_destroyed) {
             Call(*behaviour, "OnContactEnter", [&] { behaviour->OnContactEnter(contact); });
@@ -559,7 +673,8 @@ void World::SendContactEnter(GameObject& object, const Contact& contact) {
 }
 
 void World::SendTriggerEnter(GameObject& object, Collider& other) {
-    if (object._destroyed || !object.activeInHierarchy()) return;
+    if (!Reachable(object))
+        return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
         if (behaviour->_created && !behaviour->_destroyed) {
             Call(*behaviour, "OnTriggerEnter", [&] { behaviour->OnTriggerEnter(other); });
@@ -568,7 +683,8 @@ void World::SendTriggerEnter(GameObject& object, Collider& other) {
 }
 
 void World::SendTriggerExit(GameObject& object, Collider& other) {
-    if (object._destroyed || !object.activeInHierarchy()) return;
+    if (!Reachable(object))
+        return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
         if (behaviour->_created && !behaviour->_destroyed) {
             Call(*behaviour, "OnTriggerExit", [&] { behaviour->OnTriggerExit(other); });

@@ -6,17 +6,25 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneRegistry.h"
+#include "platform/core/Service.h"
 #include "platform/core/Store.h"
+#include "platform/core/TypeName.h"
 
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +58,8 @@ private:
 //   7. OnLateFrame steps
 //   8. draw (the window's draw hook, if any)
 //   9. resume routines waiting for the end of the frame
-//  10. carry out pending destroys, then a pending scene load
+//  10. run the work posted for this frame (World::Post, FrameTicket), in the order it was reserved
+//  11. carry out pending destroys, then a pending scene load
 class World {
 public:
     explicit World(uint64_t seed = 0);
@@ -81,8 +90,7 @@ public:
     GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                             Transform* parent = nullptr);
     // Copies the component's object and returns the copy's matching component.
-    template <class T>
-    T* Instantiate(const T& component, Transform* parent = nullptr) {
+    template <class T> T* Instantiate(const T& component, Transform* parent = nullptr) {
         return static_cast<T*>(CopyOf(component, *Instantiate(component.gameObject(), parent)));
     }
     template <class T>
@@ -99,20 +107,22 @@ public:
     void KeepAcrossScenes(GameObject& object);
 
     // --- Lookups over live, active objects (and kept ones), in creation order ---------------------------------
-    template <class T>
-    T* FindFirst(bool includeInactive = false) const {
+    template <class T> T* FindFirst(bool includeInactive = false) const {
         for (const auto& object : _objects) {
-            if (!Findable(*object, includeInactive)) continue;
-            if (T* found = object->GetComponent<T>()) return found;
+            if (!Findable(*object, includeInactive))
+                continue;
+            if (T* found = object->GetComponent<T>())
+                return found;
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindAll(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
         for (const auto& object : _objects) {
-            if (!Findable(*object, includeInactive)) continue;
-            for (T* component : object->GetComponents<T>()) found.push_back(component);
+            if (!Findable(*object, includeInactive))
+                continue;
+            for (T* component : object->GetComponents<T>())
+                found.push_back(component);
         }
         return found;
     }
@@ -120,10 +130,10 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
 
     // The scene's one instance of a manager: found on first access, remembered until the scene is replaced.
-    template <class T>
-    T* Singleton() {
+    template <class T> T* Singleton() {
         RefBase& cached = _singletons[std::type_index(typeid(T))];
-        if (auto* object = cached.object()) return static_cast<T*>(static_cast<Component*>(object));
+        if (auto* object = cached.object())
+            return static_cast<T*>(static_cast<Component*>(object));
         T* found = FindFirst<T>();
         cached.Retarget(found);
         return found;
@@ -160,24 +170,48 @@ public:
     }
     void SetDrawHook(std::function<void()> draw) { _drawHook = std::move(draw); }
 
-    // The world's system of type T, made on first use.
-    template <class T>
-    T& System() {
-        if (T* existing = FindSystem<T>()) return *existing;
-        auto system = std::make_unique<T>(*this);
-        T& made = *system;
-        AddSystem(std::move(system));
+    // --- Work handed over from other threads ------------------------------------------------------------------
+    // Work reaches the main thread at a frame fixed when it is asked for, never at a time on a clock, so a replay
+    // applies it at the same frame whatever the other threads did. Both calls are for the main thread; the next
+    // posted-work step is this frame's step 10 if it is still to come, else the next frame's.
+    //
+    // A ticket for work that another thread will post, due `framesAhead` frames after the next posted-work step.
+    // At that frame the main thread waits for the ticket to close (see MainThreadQueue for the limit).
+    FrameTicket Reserve(int framesAhead = 0);
+    // Runs `work` in the posted-work step `framesAhead` frames after the next one.
+    void Post(std::function<void()> work, int framesAhead = 0);
+    MainThreadQueue& postQueue() { return _posted; }
+
+    // True while the world is being destroyed: objects get their disable and destroy steps and nothing else.
+    bool tearingDown() const { return _tearingDown; }
+
+    // --- Services ---------------------------------------------------------------------------------------------
+    // Makes and registers the world's service of type T, as T(world, args...). Whoever builds a world registers
+    // every service its objects will use, once each, before the first frame, in the order they are to be made
+    // (and, for frame systems of equal order, stepped); they go in the reverse order when the world ends.
+    template <class T, class... Args> T& Register(Args&&... args) {
+        static_assert(std::is_base_of_v<Service, T>, "services derive from Service");
+        assert(!FindSystem<T>() && "each service is registered once");
+        auto service = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& made = *service;
+        AddService(std::type_index(typeid(T)), std::move(service));
         return made;
     }
-    template <class T>
-    T* FindSystem() const {
-        for (const auto& system : _systems) {
-            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
-        }
-        return nullptr;
+    // The registered service of type T. Asking for one that was never registered is a mistake in the code that
+    // built the world: the program says which and stops.
+    template <class T> T& System() const {
+        T* found = FindSystem<T>();
+        if (!found)
+            MissingService(TypeName(typeid(T)));
+        return *found;
+    }
+    // The registered service of type T, or null.
+    template <class T> T* FindSystem() const {
+        auto it = _servicesByType.find(std::type_index(typeid(T)));
+        return it == _servicesByType.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // --- Physics delivery: contact callbacks to every behaviour of an active object --------------------------
+    // --- Physics delivery: contact callbacks to every behaviour of an active object; none while the world ends
     void SendContactEnter(GameObject& object, const Contact& contact);
     void SendTriggerEnter(GameObject& object, Collider& other);
     void SendTriggerExit(GameObject& object, Collider& other);
@@ -205,7 +239,10 @@ private:
                                 const glm::quat* rotation);
     Component* CopyOf(const Component& component, GameObject& copy) const;
     bool Findable(const GameObject& object, bool includeInactive) const;
+    bool Reachable(const GameObject& object) const;
     void Refresh(Behaviour& behaviour);
+    void Enlist(Behaviour& behaviour);
+    void RunFrameSteps(const std::vector<Behaviour*>& behaviours, const char* step, void (Behaviour::*run)());
     void Activate(const std::vector<GameObject*>& objects);
     void RunStarts();
     void ApplyInput();
@@ -215,12 +252,14 @@ private:
     void DestroyNow(Component& component);
     void Purge();
     void Replace(const std::string& name);
-    void AddSystem(std::unique_ptr<FrameSystem> system);
+    void AddService(std::type_index type, std::unique_ptr<Service> service);
+    [[noreturn]] static void MissingService(const std::string& type);
     const std::vector<FrameSystem*>& SystemsNow();
     int64_t RequestFrame() const;
+    int64_t PostFrame() const;
+    bool OnMainThread() const { return std::this_thread::get_id() == _mainThread; }
 
-    template <class Step>
-    void Call(Behaviour& behaviour, const char* step, Step&& run);
+    template <class Step> void Call(Behaviour& behaviour, const char* step, Step&& run);
 
     GameClock _clock;
     Input _input;
@@ -232,17 +271,26 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> _objects;   // live and kept objects, creation order
     std::vector<std::shared_ptr<GameObject>> _templates; // template objects
-    std::vector<Behaviour*> _behaviours;                 // live behaviours, creation order
+    // Live behaviours whose classes have a frame step / a late frame step, in creation order.
+    std::vector<Behaviour*> _frameBehaviours;
+    std::vector<Behaviour*> _lateFrameBehaviours;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingLoad> _pendingLoads; // in the order asked for
     std::unordered_map<std::type_index, RefBase> _singletons;
-    std::vector<std::unique_ptr<FrameSystem>> _systems;
+    std::vector<std::unique_ptr<Service>> _services; // registration order
+    std::unordered_map<std::type_index, Service*> _servicesByType;
+    std::vector<FrameSystem*> _systems;    // the frame systems among them, in phase order
     std::vector<FrameSystem*> _systemsNow; // the systems of the phase being run
 
+    MainThreadQueue _posted;
+
     bool _inFrame = false;
-    int _building = 0;                // >0 while a scene builder runs
-    std::vector<GameObject*> _built;  // objects a running builder made, activated when it returns
+    bool _postedRun = false; // this frame's posted-work step has begun
+    bool _tearingDown = false;
+    std::thread::id _mainThread = std::this_thread::get_id();
+    int _building = 0;               // >0 while a scene builder runs
+    std::vector<GameObject*> _built; // objects a running builder made, activated when it returns
     bool _purgeNeeded = false;
     uint64_t _nextSerial = 1;
     std::string _activeScene;

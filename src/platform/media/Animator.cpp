@@ -71,8 +71,7 @@ void Animator::OnEnable() {
 void Animator::Enter(const std::string& state) {
     _state = state;
     _stateTime = 0.0f;
-    if (onStateEntered)
-        onStateEntered(_state);
+    onStateEntered.Emit(_state);
 }
 
 void Animator::OnLateFrame() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Signal.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,14 +46,14 @@ public:
     Animator() = default;
     Animator(std::vector<AnimatorState> states, std::vector<AnimatorTransition> transitions)
         : states(std::move(states)), transitions(std::move(transitions)) {}
-    // A copy keeps the state table and handler; it starts afresh with no pending triggers.
+    // A copy keeps the state table and connections; it starts afresh with no pending triggers.
     Animator(const Animator& other);
 
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     std::string defaultState; // empty: the first state
     // Told of each state entered by a transition or a timed move (not the start-over on activation).
-    std::function<void(const std::string& state)> onStateEntered;
+    Signal<const std::string&> onStateEntered{"state-entered"};
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

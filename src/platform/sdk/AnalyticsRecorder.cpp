@@ -14,6 +14,8 @@ void AnalyticsRecorder::Record(Event event) {
                             {"event", event.name},
                             {"values", event.values},
                             {"frame", world().clock().frame()}};
+        if (event.valueToSum)
+            line["valueToSum"] = *event.valueToSum;
         std::ofstream out(_file, std::ios::app);
         out << line.dump() << '\n';
         if (!out && !_fileFailed) {

@@ -1,24 +1,26 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lr {
 
 // Where the analytics stand-ins deliver events: the log, and one JSON object per line in analytics.jsonl.
-class AnalyticsRecorder : public FrameSystem {
+class AnalyticsRecorder : public Service {
 public:
     struct Event {
         std::string service; // "appsflyer" or "facebook"
         std::string name;
-        std::map<std::string, std::string> values;
+        std::map<std::string, std::string> values; // the event's parameters
+        std::optional<float> valueToSum;           // the app-events service's number beside them, if given
     };
 
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     // Appends every later event to `file`; without a file, events only go to the log and to events().
     void SetFile(std::filesystem::path file) { _file = std::move(file); }

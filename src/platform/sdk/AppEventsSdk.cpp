@@ -5,9 +5,8 @@
 
 namespace lr {
 
-void AppEventsSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideShow) {
+void AppEventsSdk::Init(const std::function<void()>& onInitComplete) {
     _initialized = initSucceeds;
-    _onHideShow = std::move(onHideShow);
     if (onInitComplete)
         onInitComplete();
 }
@@ -16,20 +15,16 @@ void AppEventsSdk::ActivateApp() {
     if (!_initialized)
         return;
     ++_activations;
-    world().System<AnalyticsRecorder>().Record({"facebook", "fb_mobile_activate_app", {}});
+    world().System<AnalyticsRecorder>().Record({"facebook", "fb_mobile_activate_app", {}, std::nullopt});
 }
 
 void AppEventsSdk::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,
                                const std::map<std::string, std::string>& parameters) {
-    std::map<std::string, std::string> values = parameters;
-    if (valueToSum)
-        values["_valueToSum"] = std::to_string(*valueToSum);
-    world().System<AnalyticsRecorder>().Record({"facebook", eventName, values});
+    world().System<AnalyticsRecorder>().Record({"facebook", eventName, parameters, valueToSum});
 }
 
 void AppEventsSdk::CoverGame(bool covered) {
-    if (_onHideShow)
-        _onHideShow(!covered);
+    onHideShow.Emit(!covered);
 }
 
 } // namespace lr

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
+#include "platform/core/Signal.h"
 
 #include <functional>
 #include <map>
@@ -10,14 +11,16 @@
 namespace lr {
 
 // Stand-in for the app-events analytics SDK. Whether initialisation succeeds is set in code (tests) or by the app.
-class AppEventsSdk : public FrameSystem {
+class AppEventsSdk : public Service {
 public:
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     bool IsInitialized() const { return _initialized; }
-    // Calls `onInitComplete` at once. `onHideShow(isGameShown)` is called when the SDK's own screens cover or
-    // uncover the game; tests and the app raise that with CoverGame().
-    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideShow);
+    // Initialises at once, then calls `onInitComplete`.
+    void Init(const std::function<void()>& onInitComplete);
+    // Fired with isGameShown when the SDK's own screens cover (false) or uncover (true) the game; tests and the app
+    // raise it with CoverGame().
+    Signal<bool> onHideShow{"hide-and-show"};
     void ActivateApp();
     void LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,
                      const std::map<std::string, std::string>& parameters);
@@ -31,7 +34,6 @@ public:
 private:
     bool _initialized = false;
     int _activations = 0;
-    std::function<void(bool)> _onHideShow;
 };
 
 } // namespace lr

@@ -7,7 +7,15 @@ namespace lr {
 
 void AttributionSdk::Init(const std::string& devKey, AttributionReceiver* receiver) {
     _devKey = devKey;
-    _receiver = receiver;
+    if (receiver) {
+        for (auto* callback :
+             {&conversionDataSucceeded, &conversionDataFailed, &appOpenAttributed, &appOpenAttributionFailed})
+            callback->Disconnect(*receiver);
+        conversionDataSucceeded.Connect(*receiver, &AttributionReceiver::onConversionDataSuccess);
+        conversionDataFailed.Connect(*receiver, &AttributionReceiver::onConversionDataFail);
+        appOpenAttributed.Connect(*receiver, &AttributionReceiver::onAppOpenAttribution);
+        appOpenAttributionFailed.Connect(*receiver, &AttributionReceiver::onAppOpenAttributionFailure);
+    }
     _initialized = true;
     ++_initCount;
 }
@@ -17,7 +25,7 @@ void AttributionSdk::Start() {
 }
 
 void AttributionSdk::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
-    world().System<AnalyticsRecorder>().Record({"appsflyer", eventName, values});
+    world().System<AnalyticsRecorder>().Record({"appsflyer", eventName, values, std::nullopt});
 }
 
 void AttributionSdk::Log(const std::string& method, const std::string& text) {

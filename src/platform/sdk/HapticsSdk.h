@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FrameSystem.h"
+#include "platform/core/Service.h"
 
 #include <functional>
 #include <vector>
@@ -11,14 +11,14 @@ enum class HapticKind { Pop, Peek, Nope, Long };
 
 // Stand-in for the haptics plugin and the handheld vibration. Every request is recorded; a request is played
 // only on a mobile device (never on this desktop build, where the window may route it to a gamepad's rumble).
-class HapticsSdk : public FrameSystem {
+class HapticsSdk : public Service {
 public:
     struct Request {
         HapticKind kind;
         bool played;
     };
 
-    using FrameSystem::FrameSystem;
+    using Service::Service;
 
     void Initialize() { _initialized = true; }
     void Pop() { Play(HapticKind::Pop); }   // one 50 ms pulse

@@ -123,18 +123,17 @@ bool SplineFollower::Move(SplinePath& path, double length, double distance) {
         _run.percent = forward ? 1.0 : 0.0;
         bool& reported = forward ? _run.endReported : _run.beginReported;
         (forward ? _run.beginReported : _run.endReported) = false;
-        SplineEvent& event = forward ? onEndReached : onBeginningReached;
-        const char* what = forward ? "end-reached handler of " : "beginning-reached handler of ";
+        Signal<>& event = forward ? onEndReached : onBeginningReached;
         if (wrapMode == WrapMode::Default) {
             if (reported)
                 return true; // resting at the end: already told
             reported = true;
-            return !Arrive(event, what, path);
+            return !Arrive(event, path);
         }
         if (wrapMode == WrapMode::PingPong) {
             direction = direction == Direction::Forward ? Direction::Backward : Direction::Forward;
         }
-        if (Arrive(event, what, path))
+        if (Arrive(event, path))
             return false;
         if (wrapMode == WrapMode::Loop) {
             at = forward ? 0.0 : length;
@@ -150,11 +149,11 @@ bool SplineFollower::Move(SplinePath& path, double length, double distance) {
     return true;
 }
 
-bool SplineFollower::Arrive(SplineEvent& event, const char* what, const SplinePath& path) {
+bool SplineFollower::Arrive(Signal<>& event, const SplinePath& path) {
     // The object is at the end when its handlers run.
     ApplyPose(path);
     uint64_t placements = _run.placements;
-    event.Invoke(world().log(), what + gameObject().name());
+    event.Emit();
     return _run.placements != placements || spline.get() != &path || !isActiveAndEnabled();
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/spline/SplineEvent.h"
+#include "platform/core/Signal.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/spline/SplinePose.h"
 
@@ -31,7 +31,7 @@ public:
     enum class WrapMode { Default, Loop, PingPong };
 
     SplineFollower() = default;
-    SplineFollower(const SplineFollower&) = default; // designer values only: runtime state and subscribers reset
+    SplineFollower(const SplineFollower&) = default; // designer values and connections; runtime state resets
 
     // --- Designer values ---------------------------------------------------------------------------------------
     Ref<SplinePath> spline;
@@ -49,8 +49,8 @@ public:
 
     // Fired once per arrival at the end (fraction 1) or the beginning (fraction 0). A follower that stops at an
     // end reports it once; placing it anew (SetPercent, Restart, another path) allows the next report.
-    SplineEvent onEndReached;
-    SplineEvent onBeginningReached;
+    Signal<> onEndReached{"end-reached"};
+    Signal<> onBeginningReached{"beginning-reached"};
 
     // --- Operations --------------------------------------------------------------------------------------------
     // The current fraction of the path, 0 (start) to 1 (end).
@@ -93,7 +93,7 @@ private:
     // Moves `distance` world units (positive toward the end). False when an event handler took over.
     bool Move(SplinePath& path, double length, double distance);
     // Fires an arrival event; true when a handler took over (placed, rebound or switched off the follower).
-    bool Arrive(SplineEvent& event, const char* what, const SplinePath& path);
+    bool Arrive(Signal<>& event, const SplinePath& path);
     void Place(double percent);
     void ApplyPose(const SplinePath& path);
     static double Clean(double percent);

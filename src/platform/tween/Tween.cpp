@@ -6,12 +6,6 @@
 
 namespace lr {
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto state = _state.lock(); state && !state->done())
-        state->onComplete = std::move(callback);
-    return *this;
-}
-
 Tween& Tween::SetEase(Ease ease) {
     if (auto state = _state.lock())
         state->ease = ease;

@@ -32,12 +32,11 @@ TweenState::Step TweenState::Advance(float dt) {
         _done = true;
         return Step::TargetGone;
     }
-    if (dt > 0.0f)
-        _elapsed += dt;
-    bool atEnd = _duration <= 0.0f || _elapsed + kEndEpsilon >= _duration;
-    // At time scale 0 a tween stands still and leaves its target alone.
-    if (!atEnd && dt <= 0.0f)
+    // At time scale 0 a tween stands still and leaves its target alone, even one with no length.
+    if (!(dt > 0.0f))
         return Step::Running;
+    _elapsed += dt;
+    bool atEnd = _duration <= 0.0f || _elapsed + kEndEpsilon >= _duration;
     float eased = atEnd ? 1.0f : EaseProgress(ease, static_cast<float>(_elapsed / _duration));
     Apply(*_target.get(), eased, atEnd);
     if (!atEnd)

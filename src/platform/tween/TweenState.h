@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenPath.h"
 
 #include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
@@ -27,7 +27,7 @@ public:
     };
     enum class Step { Running, Finished, TargetGone };
 
-    // A non-positive `seconds` makes a tween that jumps to its end on its first step.
+    // A non-positive `seconds` makes a tween that jumps to its end on its first step in which game time runs.
     TweenState(Kind kind, Transform& target, float seconds, int64_t createdFrame);
 
     Kind kind() const { return _kind; }
@@ -51,7 +51,7 @@ public:
     std::optional<TweenPath> path;
     std::optional<glm::vec3> lookAt; // world point
     Ease ease = Ease::OutQuad;
-    std::function<void()> onComplete;
+    Signal<> completed{"tween completion"}; // fired by the TweenSystem when it reaches its end
 
 private:
     void Apply(Transform& target, float eased, bool atEnd) const;

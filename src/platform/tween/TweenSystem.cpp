@@ -4,7 +4,6 @@
 #include "platform/tween/TweenAnimation.h"
 
 #include <algorithm>
-#include <exception>
 #include <sstream>
 
 namespace lr {
@@ -114,17 +113,8 @@ void TweenSystem::Animate(float dt) {
 }
 
 void TweenSystem::Complete(TweenState& tween) {
-    std::function<void()> callback = std::move(tween.onComplete);
-    tween.onComplete = nullptr;
-    if (!callback)
-        return;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        world().log().Write("Error in tween completion on " + tween.targetName() + ": " + e.what());
-    } catch (...) {
-        world().log().Write("Error in tween completion on " + tween.targetName());
-    }
+    tween.completed.Emit();
+    tween.completed.DisconnectAll();
 }
 
 void TweenSystem::Register(TweenAnimation& animation) {

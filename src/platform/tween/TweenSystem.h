@@ -17,14 +17,14 @@ class TweenAnimation;
 
 // Starts tweens and moves them in game time, in step 6 of the frame (after routines, before late frame steps):
 //   auto& tweens = world().System<TweenSystem>();
-//   tweens.ScaleTo(heart, 0.0f, 0.5f).OnComplete([this] { RemoveHeartUI(); });
+//   tweens.ScaleTo(heart, 0.0f, 0.5f).OnComplete(*this, &GameController::RemoveHeartUI);
 // Tweens advance in the order they were started, so a later tween on the same value wins. A tween started during
 // a frame first moves in the next one, and completes in the frame in which its duration of game time has passed
 // since it was started. At time scale 0 tweens stand still. A tween whose target is destroyed is dropped without
 // its completion. Every tween eases out-quad unless told otherwise. The start value is the target's value when the
 // tween is started.
 // A non-positive duration is logged with the object's name; the tween jumps to its end value and completes on its
-// first step.
+// first step in which game time runs.
 class TweenSystem : public FrameSystem {
 public:
     explicit TweenSystem(World& world);

@@ -11,9 +11,7 @@ const std::string& Button::controlName() const {
 bool Button::Click() {
     if (!pressable())
         return false;
-    World& w = world();
-    std::string control = controlName();
-    onClick.Invoke([&](const char* what) { w.log().Write("Error in click handler of " + control + ": " + what); });
+    onClick.Emit();
     return true;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/ui/ClickEvent.h"
+#include "platform/core/Signal.h"
 
 #include <string>
 
 namespace lr {
 
-// A control that calls its handlers when clicked. Its shape is the UIRect of its object. It can be clicked while
-// it is enabled on an active object and `interactable`; replays and tests press it by its stable name.
+// A control that fires onClick when clicked. Its shape is the UIRect of its object. It can be clicked while it is
+// enabled on an active object and `interactable`; replays and tests press it by its stable name.
 //
-// Handlers are copied with the button when a template is copied, so bind handlers that reach the scene's
-// managers on demand (or bind them on the copy).
+// A copy of a button made with its screen keeps the connections of owners inside that screen (they follow the
+// copy) and of owners outside it. A handler that reaches the scene's managers on demand works for any copy.
 class Button : public Behaviour {
 public:
     Button() = default;
@@ -19,14 +19,13 @@ public:
 
     std::string name; // stable control name, e.g. "StartButton"; empty uses the object's name
     bool interactable = true;
-    ClickEvent onClick;
+    Signal<> onClick{"click"};
 
     // The name replays and tests press it by.
     const std::string& controlName() const;
     // Enabled on an active object and interactable.
     bool pressable() const { return interactable && isActiveAndEnabled(); }
-    // Calls the handlers if the button is pressable; a handler's error is logged, naming the control. Returns
-    // whether the click was taken.
+    // Fires onClick if the button is pressable. Returns whether the click was taken.
     bool Click();
 };
 

@@ -29,7 +29,8 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::OnCreate() {
-    // Makes the world's UI system, so that clicks are hit-tested and controls can be pressed by name.
+    // A canvas needs the world's UI system (hit-testing, controls pressed by name): a world built without one
+    // stops here, saying so.
     world().System<UISystem>();
 }
 

@@ -18,8 +18,8 @@ class Button;
 class GameObject;
 
 // Hit-tests the pointer against the buttons on the screen, and knows the window size the canvases are laid out
-// for (540x960 until the window says otherwise). Made by the first Canvas; on creation it becomes the world's
-// control locator, so that "press NAME" events click the centre of the named button.
+// for (540x960 until the window says otherwise). Once registered it is the world's control locator, so that
+// "press NAME" events click the centre of the named button.
 //
 // What is on screen: the active objects under the canvases (enabled Canvas components on active objects, in
 // ascending sort order, ties in creation order), each canvas's tree in depth-first order, parents before

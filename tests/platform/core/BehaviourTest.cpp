@@ -39,7 +39,8 @@ TEST(BehaviourTest, KnowsWhichPhysicsCallbacksItsClassOverrides) {
     static_assert(Behaviour::PhysicsCallbacksOf<HearsContactsOpenly>() == contact);
     static_assert(Behaviour::PhysicsCallbacksOf<HearsContacts>() == contact);
     static_assert(Behaviour::PhysicsCallbacksOf<HearsEntries>() == trigger);
-    static_assert(Behaviour::PhysicsCallbacksOf<HearsExits>() == trigger);
+    // A final class cannot be looked into, so it counts as hearing everything.
+    static_assert(Behaviour::PhysicsCallbacksOf<HearsExits>() == (contact | trigger));
     static_assert(Behaviour::PhysicsCallbacksOf<HearsBoth>() == (contact | trigger));
     static_assert(Behaviour::PhysicsCallbacksOf<HearsWhatItsBaseHears>() == (contact | trigger));
 

@@ -339,11 +339,13 @@ TEST(TransformZeroScaleTest, AChildOfAZeroScaledParentGetsFinitePoses) {
     GameObject* child = world.CreateObject("Visual", &parent->transform());
     child->transform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f));
     glm::vec3 local = child->transform().localPosition();
-    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(std::isfinite(local[axis]));
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_TRUE(std::isfinite(local[axis]));
     GameObject* other = world.CreateObject("Other");
     other->transform().SetParent(&parent->transform(), true);
     glm::vec3 scale = other->transform().localScale();
-    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(std::isfinite(scale[axis]));
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_TRUE(std::isfinite(scale[axis]));
 }
 
 } // namespace

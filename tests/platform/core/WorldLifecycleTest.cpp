@@ -48,7 +48,7 @@ TEST(WorldLifecycleTest, AFrameRunsItsStepsInTheDocumentedOrder) {
     Steps steps;
     World world(1);
     world.SetInputSource(std::make_shared<NotingInput>(steps));
-    world.System<RecordingSystem>().steps = &steps;
+    world.Register<RecordingSystem>().steps = &steps;
     world.clock().SetFixedDeltaTime(static_cast<float>(GameClock::kFrameSeconds)); // one physics step a frame
     world.SetDrawHook([&] { steps.push_back("Draw"); });
     world.scenes().Register("Next", [&](World&) { steps.push_back("Scene.Build"); });
@@ -63,6 +63,7 @@ TEST(WorldLifecycleTest, AFrameRunsItsStepsInTheDocumentedOrder) {
     a->StartRoutine(WaitThen(Wait::EndOfFrame(), [&] { steps.push_back("Routine.EndOfFrame"); }));
     world.Destroy(&c->gameObject());
     world.LoadScene("Next");
+    world.Post([&] { steps.push_back("Posted"); });
     steps.clear();
 
     world.Frame();
@@ -76,7 +77,8 @@ TEST(WorldLifecycleTest, AFrameRunsItsStepsInTheDocumentedOrder) {
                                    "A.OnLateFrame", "C.OnLateFrame", "B.OnLateFrame", // 7
                                    "Draw",                                            // 8
                                    "Routine.EndOfFrame",                              // 9
-                                   "C.OnDisable", "C.OnDestroy", "Scene.Build"));     // 10
+                                   "Posted",                                          // 10
+                                   "C.OnDisable", "C.OnDestroy", "Scene.Build"));     // 11
 }
 
 TEST(WorldLifecycleTest, PhysicsStepsFollowScaledTimeAndTheChosenStep) {
@@ -96,7 +98,7 @@ TEST(WorldLifecycleTest, PhysicsStepsFollowScaledTimeAndTheChosenStep) {
         SCOPED_TRACE(test.label);
         Steps steps;
         World world(1);
-        RecordingSystem& system = world.System<RecordingSystem>();
+        RecordingSystem& system = world.Register<RecordingSystem>();
         system.steps = &steps;
         world.clock().SetFixedDeltaTime(test.fixedDeltaTime);
         world.clock().SetTimeScale(test.timeScale);
@@ -262,6 +264,94 @@ TEST(WorldLifecycleTest, TemplatesAndTheirComponentsNeverGetSteps) {
     EXPECT_EQ(world.FindFirst<Recorder>(true), nullptr);
     EXPECT_EQ(world.templateCount(), 2);
     EXPECT_EQ(world.liveObjectCount(), 0);
+}
+
+// Behaviours that declare only some frame steps, or declare them out of sight.
+class Mirror : public Behaviour { // a late step only
+public:
+    Mirror(Steps& steps, std::string name) : name(std::move(name)), _steps(&steps) {}
+    std::string name;
+
+protected:
+    void OnLateFrame() override { _steps->push_back(name + ".OnLateFrame"); }
+
+private:
+    Steps* _steps;
+};
+
+class Sealed final : public Behaviour {
+public:
+    explicit Sealed(Steps& steps) : _steps(&steps) {}
+
+private:
+    void OnFrame() override { _steps->push_back("Sealed.OnFrame"); } // private and final: still called
+
+    Steps* _steps;
+};
+
+class Siren : public Recorder { // steps inherited from Recorder
+public:
+    using Recorder::Recorder;
+};
+
+TEST(WorldLifecycleTest, FrameStepsGoOnlyToClassesThatHaveThemInCreationOrder) {
+    Steps steps;
+    World world(1);
+    AddRecorder(world, steps, "A");
+    world.CreateObject("Coin")->AddComponent<Behaviour>(); // has neither
+    Mirror* mirror = world.CreateObject("M")->AddComponent<Mirror>(steps, "M");
+    world.CreateObject("Sealed")->AddComponent<Sealed>(steps);
+    world.CreateObject("S")->AddComponent<Siren>(steps, "S");
+    world.Instantiate(*mirror)->name = "MCopy";
+    world.Frame();
+    steps.clear();
+
+    world.Frame();
+
+    EXPECT_THAT(steps, ElementsAre("A.OnFrame", "Sealed.OnFrame", "S.OnFrame",                               // 4
+                                   "A.OnLateFrame", "M.OnLateFrame", "S.OnLateFrame", "MCopy.OnLateFrame")); // 7
+}
+
+// A service with no part in the frame that notes when it goes.
+class Ledger : public Service {
+public:
+    Ledger(World& world, Steps& steps, std::string name) : Service(world), _steps(steps), _name(std::move(name)) {}
+    ~Ledger() override { _steps.push_back(_name + ".Gone"); }
+
+private:
+    Steps& _steps;
+    std::string _name;
+};
+
+class AdLedger : public Ledger {
+public:
+    using Ledger::Ledger;
+};
+
+class Unregistered : public Service {
+public:
+    using Service::Service;
+};
+
+TEST(WorldLifecycleTest, ServicesAreRegisteredWhenTheWorldIsBuiltAndGoInReverseOrder) {
+    Steps steps;
+    {
+        World world(1);
+        Ledger& coins = world.Register<Ledger>(steps, "Coins");
+        world.Register<RecordingSystem>().steps = &steps;
+        EXPECT_EQ(&world.System<Ledger>(), &coins);
+        EXPECT_EQ(world.FindSystem<Unregistered>(), nullptr);
+        world.Frame();
+        EXPECT_THAT(steps, ElementsAre("System.AfterInput", "System.Animate")); // the ledger takes no part
+        steps.clear();
+        world.Register<AdLedger>(steps, "Ads");
+    }
+    EXPECT_THAT(steps, ElementsAre("Ads.Gone", "Coins.Gone"));
+}
+
+TEST(WorldLifecycleDeathTest, LookingUpAServiceThatWasNeverRegisteredStopsTheProgramNamingIt) {
+    World world(1);
+    EXPECT_DEATH(world.System<Unregistered>(), "no Unregistered service was registered with the world");
 }
 
 } // namespace

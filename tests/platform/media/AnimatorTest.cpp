@@ -70,7 +70,7 @@ TEST(AnimatorTest, AnAnyStateTriggerAndATimedStateReturn) {
     World world(1);
     Animator* animator = MakeRiderAnimator(world);
     std::vector<std::string> entered;
-    animator->onStateEntered = [&](const std::string& state) { entered.push_back(state); };
+    animator->onStateEntered.Connect(*animator, [&](Animator&, const std::string& state) { entered.push_back(state); });
     animator->SetTrigger("off");
     world.Frame();
     animator->SetTrigger("hit");

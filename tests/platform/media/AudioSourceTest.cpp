@@ -19,7 +19,7 @@ struct Sound {
     AudioSource* source = nullptr;
 
     Sound() {
-        world.System<AudioSystem>().SetBackend(backend);
+        world.Register<AudioSystem>().SetBackend(backend);
         world.log().AddSink(log);
         source = world.CreateObject("Rider")->AddComponent<AudioSource>();
     }

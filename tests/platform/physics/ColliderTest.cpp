@@ -35,6 +35,7 @@ void ExpectVec(glm::vec3 actual, glm::vec3 expected) {
 
 TEST(ColliderTest, WorldBoundsFollowPoseScaleAndShape) {
     World world(1);
+    world.Register<PhysicsWorld>();
 
     GameObject* crate = world.CreateObject("Crate");
     crate->transform().SetPosition({10, 0, 0});
@@ -76,6 +77,7 @@ class BadShapes : public ::testing::TestWithParam<BadShape> {};
 TEST_P(BadShapes, LogOneLineNamingTheObjectAndStayFinite) {
     const BadShape& c = GetParam();
     World world(1);
+    world.Register<PhysicsWorld>();
     auto sink = std::make_shared<CaptureSink>();
     world.log().AddSink(sink);
     GameObject* thing = world.CreateObject("Thing");
@@ -130,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColliderTest, NonFiniteValuesNeverReachTheSimulation) {
     World world(1);
+    world.Register<PhysicsWorld>();
     auto sink = std::make_shared<CaptureSink>();
     world.log().AddSink(sink);
     GameObject* floor = world.CreateObject("Floor");
@@ -165,6 +168,7 @@ TEST(ColliderTest, NonFiniteValuesNeverReachTheSimulation) {
 
 TEST(ColliderTest, PartsOfABodyReportContactsAsThemselves) {
     World world(1);
+    world.Register<PhysicsWorld>();
     world.clock().SetFixedDeltaTime(static_cast<float>(GameClock::kFrameSeconds));
     GameObject* wall = world.CreateObject("Wall");
     wall->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -202,6 +206,7 @@ TEST(ColliderTest, PartsOfABodyReportContactsAsThemselves) {
 
 TEST(ColliderTest, ABodyIsCarriedByTheCollidersOfItsChildren) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* floor = world.CreateObject("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>(glm::vec3(20, 1, 20));
@@ -215,6 +220,44 @@ TEST(ColliderTest, ABodyIsCarriedByTheCollidersOfItsChildren) {
     world.Advance(2.0);
     EXPECT_NEAR(model->transform().position().y, 0.5f, 0.05f); // the child's box rests on the floor
     EXPECT_NEAR(car->transform().position().y, -0.5f, 0.05f);
+}
+
+// Notes the trigger exits its object hears, in a list that outlives the world.
+class ExitNotes : public Behaviour {
+public:
+    explicit ExitNotes(std::vector<std::string>& notes) : _notes(&notes) {}
+
+protected:
+    void OnTriggerExit(Collider& other) override {
+        _notes->push_back(gameObject().name() + " left " + other.gameObject().name());
+    }
+
+private:
+    std::vector<std::string>* _notes;
+};
+
+TEST(ColliderTest, NoTriggerExitReachesTheGameWhileTheWorldEnds) {
+    std::vector<std::string> notes;
+    {
+        World world(1);
+        world.Register<PhysicsWorld>();
+        GameObject* zone = world.CreateObject("Zone");
+        zone->AddComponent<BoxCollider>(glm::vec3(4.0f))->isTrigger = true;
+        zone->AddComponent<ExitNotes>(notes);
+        GameObject* coin = world.CreateObject("Coin");
+        coin->AddComponent<SphereCollider>(0.5f);
+        coin->AddComponent<ExitNotes>(notes);
+        GameObject* rider = world.CreateObject("Rider");
+        rider->AddComponent<SphereCollider>(0.5f);
+        rider->AddComponent<ExitNotes>(notes);
+        world.RunFrames(3);
+
+        world.Destroy(coin); // while the world runs, leaving is heard
+        world.Frame();
+        EXPECT_THAT(notes, ::testing::ElementsAre("Zone left Coin"));
+        notes.clear();
+    }
+    EXPECT_THAT(notes, ::testing::IsEmpty());
 }
 
 } // namespace

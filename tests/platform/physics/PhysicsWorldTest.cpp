@@ -35,6 +35,7 @@ void OneStepPerFrame(World& world) {
 
 TEST(PhysicsWorldTest, KinematicBoxAndCapsuleMovedThroughEachOtherTouchOnceOnEachSide) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* box = Place(world, "Box", {-3, 0, 0});
     auto* boxCollider = box->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -86,6 +87,7 @@ class TriggerCrossing : public ::testing::TestWithParam<TriggerCase> {};
 TEST_P(TriggerCrossing, EntersAndExitsOnceAtTheRightSteps) {
     const TriggerCase& c = GetParam();
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* zone = Place(world, "Zone", {0, 0, 0});
     zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
@@ -136,6 +138,7 @@ class LeavingATrigger : public ::testing::TestWithParam<Leave> {};
 
 TEST_P(LeavingATrigger, SendsOneExitAndNothingMore) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* zone = Place(world, "Zone", {0, 0, 0});
     zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
@@ -189,6 +192,7 @@ protected:
 
 TEST(PhysicsWorldTest, AColliderSwitchedOffByACallbackGetsNoFurtherEventsThatStep) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* pickup = Place(world, "Heal", {0, 0, 0});
     pickup->AddComponent<BoxCollider>(glm::vec3(1.0f))->isTrigger = true;
@@ -215,6 +219,7 @@ class SwitchedOffCollider : public ::testing::TestWithParam<Off> {};
 
 TEST_P(SwitchedOffCollider, MakesNoContactsUntilSwitchedBackOn) {
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     GameObject* car = Place(world, "Car", {0, 0, 0});
     auto* carCollider = car->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -281,8 +286,8 @@ class PairsTested : public ::testing::TestWithParam<std::tuple<FilterCase, bool>
 TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) {
     const auto& [c, keepEveryPair] = GetParam();
     World world(1);
+    PhysicsWorld& physics = world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
-    PhysicsWorld& physics = world.System<PhysicsWorld>();
     physics.SetKeepEveryPair(keepEveryPair);
     auto make = [&](const char* name, Thing thing, Ear ear, glm::vec3 at) {
         GameObject* object = Place(world, name, at);
@@ -369,6 +374,7 @@ class MovedBySimulation : public ::testing::TestWithParam<bool> {};
 TEST_P(MovedBySimulation, EntersATriggerInTheStepItReachesIt) {
     bool rammed = GetParam();
     World world(1);
+    world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     // Falling: the zone's top is at y = 1. Rammed: its left face is at x = 0.7, a hair from the resting ball.
     GameObject* zone = Place(world, "Zone", rammed ? glm::vec3(1.7f, 0, 0) : glm::vec3(0, 0, 0));
@@ -407,6 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, MovedBySimulation, ::testing::Bool(),
 
 TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* ball = Place(world, "Ball", {0, 10, 0});
     ball->AddComponent<SphereCollider>(0.5f);
     ball->AddComponent<Rigidbody>();
@@ -425,6 +432,7 @@ TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
 
 TEST(PhysicsWorldTest, RaycastFindsTheNearestSolidColliderAndSkipsTriggers) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* floor = Place(world, "Floor", {0, -0.5f, 0});
     auto* floorCollider = floor->AddComponent<BoxCollider>(glm::vec3(20, 1, 20));
     Place(world, "Zone", {0, 2, 0})->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;

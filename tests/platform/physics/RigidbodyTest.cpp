@@ -44,6 +44,7 @@ class RollingBall : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RollingBall, PushedForOneStepRollsAwayOnTheFloorWithoutFallingThrough) {
     World world(1);
+    world.Register<PhysicsWorld>();
     AddFloor(world, GetParam());
     GameObject* ball = Place(world, "Bomb", {0, 0.5f, 0});
     ball->AddComponent<SphereCollider>(0.5f);
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Floors, RollingBall, ::testing::Values(false, true),
 
 TEST(RigidbodyTest, SwitchesBetweenKinematicAndDynamicAtRunTime) {
     World world(1);
+    world.Register<PhysicsWorld>();
     AddFloor(world, false);
     GameObject* car = Place(world, "Car", {0, 3, 0});
     car->AddComponent<BoxCollider>(glm::vec3(1.0f));
@@ -113,6 +115,7 @@ TEST(RigidbodyTest, SwitchesBetweenKinematicAndDynamicAtRunTime) {
 
 TEST(RigidbodyTest, ConstraintsFreezeAxesUntilCleared) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* enemy = Place(world, "Enemy", {0, 5, 0});
     enemy->AddComponent<SphereCollider>(0.5f);
     auto* body = enemy->AddComponent<Rigidbody>();
@@ -136,6 +139,7 @@ TEST(RigidbodyTest, ConstraintsFreezeAxesUntilCleared) {
 
 TEST(RigidbodyTest, ADynamicBodyMovedByItsTransformIsPlacedThereAndKeepsGoing) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* bomb = Place(world, "Bomb", {0, 10, 0});
     bomb->AddComponent<SphereCollider>(0.5f);
     auto* body = bomb->AddComponent<Rigidbody>();
@@ -153,6 +157,7 @@ TEST(RigidbodyTest, ADynamicBodyMovedByItsTransformIsPlacedThereAndKeepsGoing) {
 
 TEST(RigidbodyTest, DynamicBodiesPushedByAKinematicOneReportTheContact) {
     World world(1);
+    world.Register<PhysicsWorld>();
     GameObject* rider = Place(world, "Rider", {0, 0, -3});
     rider->AddComponent<SphereCollider>(0.5f);
     rider->AddComponent<Rigidbody>()->isKinematic = true;
@@ -187,6 +192,7 @@ class SleepingCrate : public ::testing::TestWithParam<WakeCase> {};
 // that changes it, or the solid things around it, wakes it.
 TEST_P(SleepingCrate, RestsUntilSomethingChangesAndThenWakes) {
     World world(1);
+    PhysicsWorld& physics = world.Register<PhysicsWorld>();
     GameObject* floor = Place(world, "Road", {0, -0.5f, 0});
     floor->AddComponent<BoxCollider>(glm::vec3(100, 1, 100));
     GameObject* crate = Place(world, "Crate", {0, 0.6f, 0});
@@ -195,7 +201,6 @@ TEST_P(SleepingCrate, RestsUntilSomethingChangesAndThenWakes) {
     GameObject* cart = Place(world, "Cart", {-3, 0.5f, 0});
     cart->AddComponent<BoxCollider>(glm::vec3(1.0f));
     cart->AddComponent<Rigidbody>()->isKinematic = true;
-    PhysicsWorld& physics = world.System<PhysicsWorld>();
 
     world.Advance(3.0); // lands, settles, and rests for two seconds
     uint32_t version = crate->transform().poseVersion();

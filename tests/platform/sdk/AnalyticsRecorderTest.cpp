@@ -15,6 +15,9 @@ namespace {
 
 TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey) {
     World world;
+    world.Register<AnalyticsRecorder>();
+    world.Register<AttributionSdk>();
+    world.Register<AppEventsSdk>();
     auto capture = std::make_shared<CaptureSink>();
     world.log().AddSink(capture);
     std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-test.jsonl";
@@ -32,7 +35,10 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(nlohmann::json::parse(first)["event"], "af_level_3_start");
-    EXPECT_EQ(nlohmann::json::parse(second)["service"], "facebook");
+    nlohmann::json facebook = nlohmann::json::parse(second);
+    EXPECT_EQ(facebook["service"], "facebook");
+    EXPECT_EQ(facebook["values"], nlohmann::json::object()); // the game's events carry no parameters
+    EXPECT_EQ(facebook["valueToSum"], 0.0);
     EXPECT_TRUE(capture->Contains("af_level_3_start"));
     for (const std::string& line : capture->lines())
         EXPECT_EQ(line.find("secret-dev-key"), std::string::npos);
@@ -41,11 +47,13 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
 
 TEST(AnalyticsRecorderTest, AppEventsInitialisationCanFailAndTheCoverCallbackReportsShown) {
     World world;
-    auto& sdk = world.System<AppEventsSdk>();
+    auto& sdk = world.Register<AppEventsSdk>();
     sdk.initSucceeds = false;
     bool completed = false;
     std::vector<bool> shown;
-    sdk.Init([&] { completed = true; }, [&](bool isGameShown) { shown.push_back(isGameShown); });
+    auto* service = world.CreateObject("Analytics")->AddComponent<Behaviour>();
+    sdk.onHideShow.Connect(*service, [&](Behaviour&, bool isGameShown) { shown.push_back(isGameShown); });
+    sdk.Init([&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_FALSE(sdk.IsInitialized());
     sdk.CoverGame(true);

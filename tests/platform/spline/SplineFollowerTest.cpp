@@ -29,7 +29,10 @@ protected:
 
 class SplineFollowerTest : public ::testing::Test {
 protected:
-    SplineFollowerTest() { world.log().AddSink(log); }
+    SplineFollowerTest() {
+        world.Register<SplineSystem>();
+        world.log().AddSink(log);
+    }
 
     // A straight path of `length` units along the path object's local +z.
     SplinePath* MakePath(float length = 100.0f, glm::vec3 position = {}, glm::vec3 euler = {}) {
@@ -43,8 +46,8 @@ protected:
         auto* follower = world.CreateObject(name)->AddComponent<SplineFollower>();
         follower->spline = path;
         follower->followSpeed = speed;
-        follower->onEndReached.Subscribe([this] { ++ends; });
-        follower->onBeginningReached.Subscribe([this] { ++beginnings; });
+        follower->onEndReached.Connect(*follower, [this](SplineFollower&) { ++ends; });
+        follower->onBeginningReached.Connect(*follower, [this](SplineFollower&) { ++beginnings; });
         return follower;
     }
 
@@ -129,7 +132,7 @@ TEST_F(SplineFollowerTest, AHandlerCanHandTheFollowerOverToTheNextPath) {
     SplinePath* second = MakePath(100.0f, {0, 0, 100});
     SplineFollower* follower = MakeFollower(first, 20.0f);
     bool placeAtOnce = false;
-    follower->onEndReached.Subscribe([&] {
+    follower->onEndReached.Connect(*follower, [&](SplineFollower&) {
         follower->spline = second;
         if (placeAtOnce)
             follower->SetPercent(0.0);
@@ -248,7 +251,7 @@ TEST_F(SplineFollowerTest, WithoutAPathOrOnAPathWithoutLengthNothingHappens) {
     EXPECT_EQ(log->Count("Spline path Dot"), 1);
 }
 
-TEST_F(SplineFollowerTest, ACopyKeepsTheDesignerValuesButNotTheSubscribersOrProgress) {
+TEST_F(SplineFollowerTest, ACopyKeepsTheDesignerValuesAndItsOwnConnectionsButNotItsProgress) {
     SplineFollower* original = MakeFollower(MakePath(), 7.0f, "Car");
     original->wrapMode = SplineFollower::WrapMode::Loop;
     original->direction = SplineFollower::Direction::Backward;
@@ -260,7 +263,7 @@ TEST_F(SplineFollowerTest, ACopyKeepsTheDesignerValuesButNotTheSubscribersOrProg
     EXPECT_EQ(copy->direction, SplineFollower::Direction::Backward);
     EXPECT_EQ(copy->spline.get(), original->spline.get());
     EXPECT_EQ(copy->motionOffset, original->motionOffset);
-    EXPECT_EQ(copy->onBeginningReached.subscriberCount(), 0);
+    EXPECT_EQ(copy->onBeginningReached.connectionCount(), 1); // the one the follower owns, now the copy's
     EXPECT_EQ(copy->percent(), 0.0);
     EXPECT_GT(original->percent(), 0.0);
 }

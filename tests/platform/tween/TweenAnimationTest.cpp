@@ -39,6 +39,7 @@ private:
 class TweenAnimationTest : public ::testing::Test {
 protected:
     TweenAnimationTest() {
+        world.Register<TweenSystem>();
         world.log().AddSink(log);
         // As the scenes have it: the effect is set on a template, and the camera is a copy.
         GameObject* cameraTemplate = world.CreateTemplate("Main Camera");

@@ -38,17 +38,18 @@ protected:
 
     World world{1};
     std::shared_ptr<CaptureSink> log = std::make_shared<CaptureSink>();
-    TweenSystem& tweens = world.System<TweenSystem>();
+    TweenSystem& tweens = world.Register<TweenSystem>();
+    Behaviour* hud = world.CreateObject("Hud")->AddComponent<Behaviour>(); // owns the completions
 };
 
 TEST_F(TweenSystemTest, CompletionFiresOnceAtTheEndInGameTimeAndEasesOutQuadByDefault) {
     Transform& heart = world.CreateObject("Heart")->transform();
     std::vector<int64_t> completions;
     std::vector<int64_t> chainedCompletions;
-    tweens.ScaleTo(heart, 0.0f, 0.5f).OnComplete([&] {
+    tweens.ScaleTo(heart, 0.0f, 0.5f).OnComplete(*hud, [&](Behaviour&) {
         completions.push_back(frame());
         // Started from a completion: it runs from this frame on, like any other.
-        tweens.ScaleTo(heart, 2.0f, 0.1f).OnComplete([&] { chainedCompletions.push_back(frame()); });
+        tweens.ScaleTo(heart, 2.0f, 0.1f).OnComplete(*hud, [&](Behaviour&) { chainedCompletions.push_back(frame()); });
     });
 
     world.RunFrames(15); // half the time: out-quad has covered three quarters of the way
@@ -67,10 +68,26 @@ TEST_F(TweenSystemTest, CompletionFiresOnceAtTheEndInGameTimeAndEasesOutQuadByDe
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+TEST_F(TweenSystemTest, ATweenWithNoLengthWaitsForTimeToRun) {
+    world.clock().SetTimeScale(0.0f);
+    Transform& shield = world.CreateObject("Shield")->transform();
+    int completed = 0;
+    tweens.ScaleTo(shield, 0.0f, 0.0f).OnComplete(*hud, [&](Behaviour&) { ++completed; });
+    world.RunFrames(60);
+    EXPECT_EQ(shield.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(completed, 0);
+
+    world.clock().SetTimeScale(1.0f);
+    world.RunFrames(1);
+    EXPECT_EQ(shield.localScale(), glm::vec3(0.0f));
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenSystemTest, TimeScaleZeroFreezesATween) {
     Transform& heart = world.CreateObject("Heart")->transform();
     int completed = 0;
-    Tween tween = tweens.ScaleTo(heart, 0.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Tween tween =
+        tweens.ScaleTo(heart, 0.0f, 1.0f).SetEase(Ease::Linear).OnComplete(*hud, [&](Behaviour&) { ++completed; });
     world.RunFrames(30);
     EXPECT_NEAR(heart.localScale().x, 0.5f, kNear);
 
@@ -149,7 +166,10 @@ TEST_F(TweenSystemTest, APathTweenPassesThroughItsPointsFacingTheLookAtPoint) {
     // Segments of 3, 4 and 3 units in full 3D; the first point repeats the start, as the win swing passes it.
     const std::vector<glm::vec3> points = {{0, 0, 0}, {0, 0, 3}, {4, 0, 3}, {4, 3, 3}};
     int completed = 0;
-    tweens.LocalPath(camera, points, 1.0f, 10).SetEase(Ease::Linear).SetLookAt(lookAt).OnComplete([&] { ++completed; });
+    tweens.LocalPath(camera, points, 1.0f, 10)
+        .SetEase(Ease::Linear)
+        .SetLookAt(lookAt)
+        .OnComplete(*hud, [&](Behaviour&) { ++completed; });
 
     const std::vector<std::pair<int, glm::vec3>> expected = {
         {9, {0, 0, 1.5f}}, {18, {0, 0, 3}}, {42, {4, 0, 3}}, {51, {4, 1.5f, 3}}, {60, {4, 3, 3}}};
@@ -205,11 +225,12 @@ TEST_F(TweenSystemTest, ADestroyedTargetEndsItsTweensSilently) {
     Transform& heart = world.CreateObject("Heart")->transform();
     int shieldCompletions = 0;
     int heartCompletions = 0;
-    Tween scale = tweens.ScaleTo(shield->transform(), 0.0f, 0.4f).OnComplete([&] { ++shieldCompletions; });
-    Tween path = tweens.LocalPath(shield->transform(), {{0, 0, 5}}, 0.4f).SetLookAt({0, 0, 10}).OnComplete([&] {
-        ++shieldCompletions;
-    });
-    tweens.ScaleTo(heart, 0.0f, 0.4f).OnComplete([&] { ++heartCompletions; });
+    Tween scale =
+        tweens.ScaleTo(shield->transform(), 0.0f, 0.4f).OnComplete(*hud, [&](Behaviour&) { ++shieldCompletions; });
+    Tween path = tweens.LocalPath(shield->transform(), {{0, 0, 5}}, 0.4f)
+                     .SetLookAt({0, 0, 10})
+                     .OnComplete(*hud, [&](Behaviour&) { ++shieldCompletions; });
+    tweens.ScaleTo(heart, 0.0f, 0.4f).OnComplete(*hud, [&](Behaviour&) { ++heartCompletions; });
 
     world.RunFrames(10);
     world.Destroy(shield);
@@ -221,14 +242,26 @@ TEST_F(TweenSystemTest, ADestroyedTargetEndsItsTweensSilently) {
     EXPECT_EQ(heartCompletions, 1);
     EXPECT_EQ(tweens.activeCount(), 0);
     // A handle outliving its tween is harmless.
-    scale.OnComplete([&] { ++shieldCompletions; }).SetEase(Ease::Linear).Kill();
+    scale.OnComplete(*hud, [&](Behaviour&) { ++shieldCompletions; }).SetEase(Ease::Linear).Kill();
     EXPECT_EQ(shieldCompletions, 0);
+}
+
+TEST_F(TweenSystemTest, ACompletionWhoseOwnerIsGoneDoesNotRun) {
+    Transform& heart = world.CreateObject("Heart")->transform();
+    GameObject* popup = world.CreateObject("Popup");
+    int completed = 0;
+    tweens.ScaleTo(heart, 0.0f, 0.2f).OnComplete(*popup->AddComponent<Behaviour>(), [&](Behaviour&) { ++completed; });
+    world.Destroy(popup);
+    world.RunFrames(30);
+    EXPECT_EQ(heart.localScale(), glm::vec3(0.0f)); // the tween itself runs on
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(TweenSystemTest, AKilledTweenStopsWhereItIsWithoutItsCompletion) {
     Transform& heart = world.CreateObject("Heart")->transform();
     int completed = 0;
-    Tween tween = tweens.ScaleTo(heart, 0.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Tween tween =
+        tweens.ScaleTo(heart, 0.0f, 1.0f).SetEase(Ease::Linear).OnComplete(*hud, [&](Behaviour&) { ++completed; });
     world.RunFrames(30);
     tween.Kill();
     world.RunFrames(60);
@@ -243,7 +276,7 @@ TEST_F(TweenSystemTest, ANonPositiveDurationIsLoggedAndJumpsToTheEnd) {
         log->Clear();
         Transform& shield = world.CreateObject("Shield")->transform();
         int completed = 0;
-        tweens.LocalMoveTo(shield, {1, 2, 3}, seconds).OnComplete([&] { ++completed; });
+        tweens.LocalMoveTo(shield, {1, 2, 3}, seconds).OnComplete(*hud, [&](Behaviour&) { ++completed; });
         EXPECT_EQ(log->Count("Shield"), 1);
         EXPECT_TRUE(log->Contains("not positive"));
 
@@ -259,10 +292,10 @@ TEST_F(TweenSystemTest, ANonPositiveDurationIsLoggedAndJumpsToTheEnd) {
 TEST_F(TweenSystemTest, AThrowingCompletionIsLoggedAndTheOthersStillRun) {
     Transform& heart = world.CreateObject("Heart")->transform();
     int completed = 0;
-    tweens.ScaleTo(heart, 0.0f, 0.1f).OnComplete([] { throw std::runtime_error("no heart there"); });
-    tweens.ScaleTo(heart, 0.0f, 0.1f).OnComplete([&] { ++completed; });
+    tweens.ScaleTo(heart, 0.0f, 0.1f).OnComplete(*hud, [](Behaviour&) { throw std::runtime_error("no heart there"); });
+    tweens.ScaleTo(heart, 0.0f, 0.1f).OnComplete(*hud, [&](Behaviour&) { ++completed; });
     EXPECT_NO_THROW(world.RunFrames(10));
-    EXPECT_TRUE(log->Contains("Error in tween completion on Heart: no heart there"));
+    EXPECT_TRUE(log->Contains("Error in tween completion handler of Hud: no heart there"));
     EXPECT_EQ(completed, 1);
 }
 

@@ -24,6 +24,7 @@ struct Layout {
     UIRect* button = nullptr;
 
     Layout() {
+        world.Register<UISystem>();
         GameObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         GameObject* panel = world.CreateObject("Panel", &canvas->transform());

@@ -22,6 +22,7 @@ struct Screen {
     std::map<std::string, int> clicks;
 
     Screen() {
+        world.Register<UISystem>();
         world.SetInputSource(script);
         world.log().AddSink(log);
         canvas = world.CreateObject("Canvas");
@@ -32,7 +33,7 @@ struct Screen {
         GameObject* object = world.CreateObject(name + "Object", parent ? parent : &canvas->transform());
         object->AddComponent<UIRect>(glm::vec2(0.0f), centre, size);
         auto* button = object->AddComponent<Button>(name);
-        button->onClick.AddListener([this, name] { ++clicks[name]; });
+        button->onClick.Connect(*button, [this, name](Button&) { ++clicks[name]; });
         return button;
     }
 };
@@ -118,14 +119,14 @@ TEST(UISystemTest, AClickNeedsDownAndUpOverTheSameButton) {
 TEST(UISystemTest, AHandlerErrorIsLoggedAndTheOtherHandlersStillRun) {
     Screen screen;
     Button* button = screen.AddButton(ButtonNames::RestartButton, {270, 480}, {100, 100});
-    button->onClick.AddListener([] { throw std::runtime_error("no level loader"); });
+    button->onClick.Connect(*button, [](Button&) { throw std::runtime_error("no level loader"); });
     int after = 0;
-    button->onClick.AddListener([&] { ++after; });
+    button->onClick.Connect(*button, [&](Button&) { ++after; });
     screen.script->Press(1, ButtonNames::RestartButton);
     screen.world.RunFrames(3);
     EXPECT_EQ(screen.clicks[ButtonNames::RestartButton], 1);
     EXPECT_EQ(after, 1);
-    EXPECT_TRUE(screen.log->Contains("Error in click handler of RestartButton: no level loader"));
+    EXPECT_TRUE(screen.log->Contains("Error in click handler of RestartButtonObject: no level loader"));
 }
 
 } // namespace

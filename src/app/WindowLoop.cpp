@@ -1,4 +1,4 @@
-#include "app/WindowRunner.h"
+#include "app/WindowLoop.h"
 
 #include "app/OpenALBackend.h"
 #include "app/Options.h"
@@ -24,10 +24,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 } // namespace
 
-WindowRunner::WindowRunner(const Options& options, std::ostream& out)
+WindowLoop::WindowLoop(const Options& options, std::ostream& out)
     : _options(options), _out(out), _started(std::chrono::steady_clock::now()) {}
 
-WindowRunner::~WindowRunner() {
+WindowLoop::~WindowLoop() {
     // GL objects go before their context.
     _target.reset();
     _ui.reset();
@@ -35,26 +35,26 @@ WindowRunner::~WindowRunner() {
     _window.reset();
 }
 
-std::unique_ptr<WindowRunner> WindowRunner::Open(const Options& options, std::ostream& out, std::string* error) {
-    std::unique_ptr<WindowRunner> runner(new WindowRunner(options, out));
-    runner->_window = Window::Open(options.windowWidth, options.windowHeight, error);
-    if (!runner->_window)
+std::unique_ptr<WindowLoop> WindowLoop::Open(const Options& options, std::ostream& out, std::string* error) {
+    std::unique_ptr<WindowLoop> loop(new WindowLoop(options, out));
+    loop->_window = Window::Open(options.windowWidth, options.windowHeight, error);
+    if (!loop->_window)
         return nullptr;
-    runner->_scene = std::make_unique<SceneRenderer>();
-    if (!runner->_scene->Initialize(error))
+    loop->_scene = std::make_unique<SceneRenderer>();
+    if (!loop->_scene->Initialize(error))
         return nullptr;
-    runner->_ui = std::make_unique<UiRenderer>();
-    if (!runner->_ui->Initialize(runner->_scene->atlas(), error, &runner->_uiWarning))
+    loop->_ui = std::make_unique<UiRenderer>();
+    if (!loop->_ui->Initialize(loop->_scene->atlas(), error, &loop->_uiWarning))
         return nullptr;
     // Smooth edges where a GPU draws; a software renderer (Mesa's llvmpipe here) keeps to one sample per pixel
     // to hold its frame time.
-    int samples = runner->_window->softwareRenderer() ? 0 : 4;
+    int samples = loop->_window->softwareRenderer() ? 0 : 4;
     if (options.screenshotFile || samples > 0)
-        runner->_target = std::make_unique<FrameTarget>(samples);
-    return runner;
+        loop->_target = std::make_unique<FrameTarget>(samples);
+    return loop;
 }
 
-void WindowRunner::Attach(World& world, bool replaying) {
+void WindowLoop::Attach(World& world, bool replaying) {
     _replaying = replaying;
     Log& log = world.log();
     if (!_uiWarning.empty())
@@ -83,7 +83,7 @@ void WindowRunner::Attach(World& world, bool replaying) {
     });
 }
 
-void WindowRunner::WireRumble(World& world) {
+void WindowLoop::WireRumble(World& world) {
     HapticsSdk& haptics = world.System<HapticsSdk>();
     if (_rumble.connected())
         haptics.rumble = [this](HapticKind kind) { _rumble.Play(kind); };
@@ -91,7 +91,7 @@ void WindowRunner::WireRumble(World& world) {
         haptics.rumble = nullptr;
 }
 
-void WindowRunner::DrawNow(World& world) {
+void WindowLoop::DrawNow(World& world) {
     auto start = std::chrono::steady_clock::now();
     glm::ivec2 drawable = _window->drawableSize();
     _drewThisDisplayFrame = true;
@@ -120,11 +120,11 @@ void WindowRunner::DrawNow(World& world) {
     }
 }
 
-void WindowRunner::Present() {
+void WindowLoop::Present() {
     _window->Swap();
 }
 
-void WindowRunner::HandleEvents(World& world, bool& quit) {
+void WindowLoop::HandleEvents(World& world, bool& quit) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -156,7 +156,7 @@ void WindowRunner::HandleEvents(World& world, bool& quit) {
     }
 }
 
-int WindowRunner::Run(World& world, const std::function<bool()>& done) {
+int WindowLoop::Run(World& world, const std::function<bool()>& done) {
     using Clock = std::chrono::steady_clock;
     bool quit = false;
     Clock::time_point last = Clock::now();

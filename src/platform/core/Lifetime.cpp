@@ -1,4 +1,4 @@
-#include "scenes/Lifetime.h"
+#include "platform/core/Lifetime.h"
 
 #include "platform/core/World.h"
 

@@ -25,12 +25,12 @@ class World;
 // display frames. Logic runs in fixed frames of 1/60 s from an accumulator; each display frame draws once,
 // after its last logic frame (in that frame's draw step). Under SDL's offscreen driver nothing is shown, so
 // there is no clock to keep: each display frame runs exactly one logic frame, as fast as the machine allows.
-class WindowRunner {
+class WindowLoop {
 public:
     // Opens the window and readies the renderers. On failure sets *error (what failed and how to run without a
     // display) and returns null.
-    static std::unique_ptr<WindowRunner> Open(const Options& options, std::ostream& out, std::string* error);
-    ~WindowRunner();
+    static std::unique_ptr<WindowLoop> Open(const Options& options, std::ostream& out, std::string* error);
+    ~WindowLoop();
 
     // Before the world boots: tells the UI the window size, makes the window the input source unless a replay
     // drives the run, installs the draw step, and routes haptics to a gamepad and sound to the audio device.
@@ -41,7 +41,7 @@ public:
     int Run(World& world, const std::function<bool()>& done);
 
 private:
-    WindowRunner(const Options& options, std::ostream& out);
+    WindowLoop(const Options& options, std::ostream& out);
 
     void DrawNow(World& world);
     void Present();

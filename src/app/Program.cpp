@@ -1,0 +1,163 @@
+#include "app/Program.h"
+
+#include "app/DataDirectory.h"
+#include "app/HeadlessLoop.h"
+#include "app/StateReport.h"
+#include "app/WindowLoop.h"
+#include "platform/PlatformServices.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/FileSink.h"
+#include "platform/core/ReplayInput.h"
+#include "platform/core/StdoutSink.h"
+#include "platform/core/World.h"
+#include "platform/sdk/AnalyticsRecorder.h"
+#include "scenes/SceneCatalog.h"
+
+#include <ostream>
+
+namespace lr {
+
+Program::Program(const Options& options, std::ostream& out, std::ostream& err)
+    : _options(options), _out(out), _err(err) {}
+
+Program::~Program() = default;
+
+std::atomic<bool>& Program::StopRequested() {
+    static std::atomic<bool> stop{false};
+    return stop;
+}
+
+bool Program::Fail(int exitCode, const std::string& message) {
+    _err << "lanerider: " << message << "\n";
+    _exitCode = exitCode;
+    return false;
+}
+
+int Program::Run() {
+    // The window opens once the input files are known to be good, so a bad file is reported as such.
+    if (!LoadInputFiles() || !OpenWindow() || !OpenLog() || !OpenStore())
+        return _exitCode;
+    ConfigureServices();
+    ChooseInput();
+    if (!Boot())
+        return 1;
+    return EndRun(RunLoop());
+}
+
+// --- Building the world -----------------------------------------------------------------------------------------
+
+bool Program::LoadInputFiles() {
+    // Bad input files are argument errors: nothing has started yet.
+    if (_options.replayFile) {
+        std::string error;
+        _replay = ReplayFile::Load(*_options.replayFile, &error);
+        if (!_replay)
+            return Fail(2, "--replay " + error);
+    }
+    // The level data is checked whole before anything starts: a bad file names the file, the level and the field.
+    std::string levelError;
+    _levels = LevelData::LoadGameFile(&levelError);
+    if (!_levels)
+        return Fail(1, levelError);
+    return true;
+}
+
+bool Program::OpenWindow() {
+    if (_options.headless)
+        return true;
+    std::string error;
+    _window = WindowLoop::Open(_options, _out, &error);
+    return _window ? true : Fail(1, error);
+}
+
+bool Program::OpenLog() {
+    _seed = _options.seed.value_or(_replay && _replay->seed ? *_replay->seed : 0);
+    _world = std::make_unique<World>(_seed);
+    RegisterPlatformServices(*_world);
+    _world->log().AddSink(std::make_shared<StdoutSink>());
+    if (_options.logFile) {
+        std::string error;
+        auto sink = FileSink::Open(*_options.logFile, &error);
+        if (!sink)
+            return Fail(1, "--log: " + error);
+        _world->log().AddSink(sink);
+    }
+    return true;
+}
+
+bool Program::OpenStore() {
+    _dataDir = _options.dataDir ? std::filesystem::path(*_options.dataDir) : DataDirectory::Default();
+    if (std::string problem = DataDirectory::Prepare(_dataDir); !problem.empty())
+        return Fail(1, problem);
+    Store& store = _world->store();
+    if (!store.Open(_dataDir / "prefs.txt"))
+        return Fail(1, "the store in " + _dataDir.string() + " cannot be used (see the log)");
+    if (!_options.prefs.empty()) {
+        for (const auto& [key, value] : _options.prefs)
+            store.Set(key, value);
+        if (!store.Flush())
+            return Fail(1, "cannot write the store in " + _dataDir.string());
+    }
+    return true;
+}
+
+void Program::ConfigureServices() {
+    _world->System<AnalyticsRecorder>().SetFile(_dataDir / "analytics.jsonl");
+}
+
+void Program::ChooseInput() {
+    // A replay drives the run when there is one; otherwise the window's input does (attached at boot), and a
+    // headless run without a replay has no input at all.
+    if (_replay) {
+        _replayInput = std::make_shared<ReplayInput>(*_replay);
+        _world->SetInputSource(_replayInput);
+    }
+    _recorder.SetSeed(_seed);
+    if (_options.recordFile) {
+        _world->SetInputObserver([this](int64_t frame, const InputEvent& event) { _recorder.Record(frame, event); });
+    }
+}
+
+bool Program::Boot() {
+    RegisterScenes(_world->scenes(), std::make_shared<const LevelData>(std::move(*_levels)));
+    _levels.reset();
+    if (_window)
+        _window->Attach(*_world, _replayInput != nullptr);
+    return _world->Boot("Boot");
+}
+
+// --- The loop and the end of the run ------------------------------------------------------------------------------
+
+bool Program::RunIsOver() const {
+    int64_t frame = _world->clock().frame();
+    return StopRequested().load() || (_options.frames && frame + 1 >= *_options.frames) ||
+           (_replayInput && !_options.frames && frame >= 0 && _replayInput->Finished(frame));
+}
+
+int Program::RunLoop() {
+    auto over = [this] { return RunIsOver(); };
+    return _window ? _window->Run(*_world, over) : HeadlessLoop::Run(*_world, over);
+}
+
+int Program::EndRun(int exitCode) {
+    if (_options.recordFile) {
+        _recorder.Finish(_world->clock().frame());
+        std::string error;
+        if (!_recorder.Save(*_options.recordFile, &error)) {
+            _err << "lanerider: --record: " << error << "\n";
+            exitCode = 1;
+        }
+    }
+    if (_options.stateFile) {
+        std::string reason = AtomicFile::Replace(*_options.stateFile, DescribeState(*_world).dump(2) + "\n");
+        if (!reason.empty()) {
+            _err << "lanerider: --state: cannot write " << *_options.stateFile << ": " << reason << "\n";
+            exitCode = 1;
+        }
+    }
+    if (!_world->store().Flush())
+        exitCode = 1;
+    return exitCode;
+}
+
+} // namespace lr

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace lr {
+
+class World;
+
+// Registers every service of the platform layer with a new world, in a fixed order: the application, the
+// analytics recorder and the SDK stand-ins, then the frame systems (UI, physics, spline followers, tweens, sound).
+// The game, its tests and its tools build their worlds with it; a test of one platform folder may register only
+// what it uses.
+void RegisterPlatformServices(World& world);
+
+} // namespace lr
