@@ -74,7 +74,7 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     BodySync bodies{dynamics, world.log()};
-    TriggerOverlaps overlaps{dynamics, bodies};
+    TriggerOverlaps overlaps{dynamics};
     ContactTracker tracker;
 
     // Scratch, kept between steps to save allocations.

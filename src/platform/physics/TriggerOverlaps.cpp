@@ -1,9 +1,8 @@
 #include "platform/physics/TriggerOverlaps.h"
 
-#include "platform/physics/BodySync.h"
 #include "platform/physics/PhysicsRecords.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <algorithm>
 
@@ -28,20 +27,41 @@ const btConvexShape& Convex(const btCollisionShape& shape) {
     return static_cast<const btConvexShape&>(shape);
 }
 
-// Which parts of `other` overlap the trigger, from one pair test.
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* other = nullptr;
-    std::vector<int>* hits = nullptr;
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
-                             const btCollisionObjectWrapper*, int, int index1) override {
-        if (point.getDistance() > 0.0f)
-            return 0.0f;
-        int index = wrap0->getCollisionObject() == other ? index0 : index1;
-        if (std::find(hits->begin(), hits->end(), index) == hits->end())
-            hits->push_back(index);
-        return 0.0f;
-    }
-};
+// Whether a convex shape overlaps any triangle of a mesh, by the same test as two convex shapes, triangle by
+// triangle among those near it; the first overlap settles it.
+bool MeshOverlap(const btConvexShape& convex, const btTransform& at, const btConcaveShape& mesh,
+                 const btTransform& meshAt) {
+    struct Triangles : btTriangleCallback {
+        const btConvexShape* convex = nullptr;
+        btTransform at; // the convex shape in the mesh's space
+        bool hit = false;
+        void processTriangle(btVector3* corners, int, int) override {
+            if (hit)
+                return;
+            btTriangleShape triangle(corners[0], corners[1], corners[2]);
+            triangle.setMargin(0.0f);
+            hit = ConvexOverlap(*convex, at, triangle, btTransform::getIdentity());
+        }
+    };
+    Triangles triangles;
+    triangles.convex = &convex;
+    triangles.at = meshAt.inverse() * at;
+    btVector3 min, max;
+    convex.getAabb(triangles.at, min, max);
+    mesh.processAllTriangles(&triangles, min, max);
+    return triangles.hit;
+}
+
+// Whether two shapes overlap, either of them possibly a mesh; two meshes never touch.
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb) {
+    if (a.isConvex() && b.isConvex())
+        return ConvexOverlap(Convex(a), ta, Convex(b), tb);
+    if (a.isConvex() && b.isConcave())
+        return MeshOverlap(Convex(a), ta, static_cast<const btConcaveShape&>(b), tb);
+    if (b.isConvex() && a.isConcave())
+        return MeshOverlap(Convex(b), tb, static_cast<const btConcaveShape&>(a), ta);
+    return false;
+}
 
 bool Usable(const ColliderRecord& rec) {
     return rec.live && !rec.skip && rec.inWorld && rec.btShape;
@@ -105,18 +125,7 @@ void TriggerOverlaps::TestAgainstCollider(ColliderRecord& trigger, ColliderRecor
             _found.push_back(pair);
         return;
     }
-    if (trigger.btShape->isConvex() && other.btShape->isConvex()) {
-        if (ConvexOverlap(Convex(*trigger.btShape), at, Convex(*other.btShape), otherAt))
-            _found.push_back(pair);
-        return;
-    }
-    // A mesh on either side: the full pair test.
-    _hits.clear();
-    OverlapCallback callback;
-    callback.other = other.object.get();
-    callback.hits = &_hits;
-    _world.contactPairTest(trigger.object.get(), other.object.get(), callback);
-    if (!_hits.empty())
+    if (ShapesOverlap(*trigger.btShape, at, *other.btShape, otherAt))
         _found.push_back(pair);
 }
 
@@ -127,24 +136,10 @@ void TriggerOverlaps::TestAgainstBody(ColliderRecord& trigger, BodyRecord& body)
     const btTransform& bodyAt = body.rigid->getWorldTransform();
     if (!BoxesMeet(*trigger.btShape, at, *body.shape, bodyAt))
         return;
-    if (trigger.btShape->isConvex()) {
-        for (ColliderRecord* part : body.parts) {
-            if (Related(trigger, *part))
-                continue;
-            if (ConvexOverlap(Convex(*trigger.btShape), at, Convex(*part->btShape), bodyAt * part->local))
-                _found.push_back(ColliderPair::Of(trigger.id, part->id));
-        }
-        return;
-    }
-    // A mesh trigger: the full pair test, part by part.
-    _hits.clear();
-    OverlapCallback callback;
-    callback.other = body.rigid.get();
-    callback.hits = &_hits;
-    _world.contactPairTest(trigger.object.get(), body.rigid.get(), callback);
-    for (int index : _hits) {
-        ColliderRecord* part = _bodies.Resolve(body.rigid.get(), index);
-        if (part && !Related(trigger, *part))
+    for (ColliderRecord* part : body.parts) {
+        if (Related(trigger, *part))
+            continue;
+        if (ShapesOverlap(*trigger.btShape, at, *part->btShape, bodyAt * part->local))
             _found.push_back(ColliderPair::Of(trigger.id, part->id));
     }
 }

@@ -411,6 +411,56 @@ TEST_P(MovedBySimulation, EntersATriggerInTheStepItReachesIt) {
 INSTANTIATE_TEST_SUITE_P(Ways, MovedBySimulation, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Rammed" : "Falling"; });
 
+// A ramp rising from y = 0 at z = -5 to y = 4 at z = 5, 10 wide: its box spans all of that, its surface does not.
+std::vector<glm::vec3> RampVertices() {
+    return {{-5, 0, -5}, {5, 0, -5}, {5, 4, 5}, {-5, 4, 5}};
+}
+const std::vector<uint32_t> kRampTriangles{0, 2, 1, 0, 3, 2};
+
+struct RampCase {
+    const char* name;
+    bool rampIsTheTrigger; // else a small trigger box meets the ramp
+    glm::vec3 at;          // the other collider's centre; the surface is at y = 2 + 0.4 z
+    bool entered;
+};
+void PrintTo(const RampCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TriggerOnARamp : public ::testing::TestWithParam<RampCase> {};
+
+TEST_P(TriggerOnARamp, EntersWhereTheSurfaceIsMetNotWhereOnlyTheBoxesMeet) {
+    const RampCase& c = GetParam();
+    World world(1);
+    world.Register<PhysicsWorld>();
+    OneStepPerFrame(world);
+    GameObject* ramp = Place(world, "Ramp", {0, 0, 0});
+    ramp->AddComponent<MeshCollider>(RampVertices(), kRampTriangles)->isTrigger = c.rampIsTheTrigger;
+    GameObject* other = Place(world, "Other", c.at);
+    if (c.rampIsTheTrigger) {
+        other->AddComponent<SphereCollider>(0.5f);
+        other->AddComponent<Rigidbody>()->isKinematic = true;
+    } else {
+        other->AddComponent<BoxCollider>(glm::vec3(1.0f))->isTrigger = true;
+    }
+    auto* log = other->AddComponent<PhysicsLog>();
+    world.RunFrames(3);
+    EXPECT_EQ(log->Count("enter"), c.entered ? 1 : 0);
+}
+
+const RampCase kRampCases[] = {
+    {"BoxThroughTheSurface", false, {0, 2.2f, 0}, true},
+    {"BoxJustAboveTheSurface", false, {0, 2.9f, 0}, false},
+    {"BoxUnderTheSurfaceInsideTheBoxOfTheRamp", false, {0, 0.6f, 3}, false},
+    {"BoxTouchingTheLowEdge", false, {0, 0.4f, -5}, true},
+    {"BallThroughARampTrigger", true, {2, 3.3f, 3}, true},
+    {"BallJustAboveARampTrigger", true, {2, 1.0f, -4}, false},
+    {"BallBelowARampTrigger", true, {2, 0.5f, 4}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, TriggerOnARamp, ::testing::ValuesIn(kRampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
     World world(1);
     world.Register<PhysicsWorld>();
