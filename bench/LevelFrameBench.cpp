@@ -31,6 +31,7 @@ constexpr double kGoalRealTime = 1500.0;    // times faster than real time, head
 constexpr double kGoalBusyRealTime = 500.0; // the same with 20 cars per chunk
 constexpr int kBusyCarsPerChunk = 20;
 constexpr int kRunFrames = 36000;
+constexpr int kWindowFrames = 600; // ten seconds of game
 
 // Time spent in the physics steps: two systems that run just before and just after the physics world's step.
 double gPhysicsSeconds = 0.0;
@@ -98,48 +99,53 @@ struct Level {
     }
 };
 
-void FrameBenchmark(benchmark::State& state, int carsPerChunk, bool ride, bool realTimeGoal) {
-    Level level(carsPerChunk);
-    if (ride)
-        level.Ride();
-    else
-        level.world.RunFrames(120);
-    gPhysicsSeconds = 0.0;
-    double frameSeconds = 0.0;
+// Times the same window of frames in a fresh level at every iteration: kWindowFrames frames after the first 120
+// (as the headless run has them with no input: the rider waits at the start while the traffic drives; or riding:
+// started, with the screen held). The time shown is the window's.
+void WindowBenchmark(benchmark::State& state, int carsPerChunk, bool ride, bool realTimeGoal) {
+    double frameSeconds = 0.0, physicsSeconds = 0.0;
     for (auto _ : state) {
+        Level level(carsPerChunk);
+        if (ride)
+            level.Ride();
+        else
+            level.world.RunFrames(122);
+        gPhysicsSeconds = 0.0;
         auto start = Clock::now();
-        level.world.Frame();
-        frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        level.world.RunFrames(kWindowFrames);
+        double window = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(window);
+        frameSeconds += window;
+        physicsSeconds += gPhysicsSeconds;
     }
+    double frames = double(state.iterations()) * kWindowFrames;
+    state.counters["usPerFrame"] = frameSeconds / frames * 1e6;
     if (realTimeGoal) {
-        state.counters["xRealTime"] = double(state.iterations()) * lr::GameClock::kFrameSeconds / frameSeconds;
+        state.counters["xRealTime"] = frames * lr::GameClock::kFrameSeconds / frameSeconds;
         state.counters["goal"] = kGoalBusyRealTime;
     } else {
-        state.counters["frameOverPhysics"] = gPhysicsSeconds > 0.0 ? frameSeconds / gPhysicsSeconds : 0.0;
+        state.counters["frameOverPhysics"] = physicsSeconds > 0.0 ? frameSeconds / physicsSeconds : 0.0;
         state.counters["goal"] = kGoalFrameOverPhysics;
     }
 }
 
-// A frame as the headless run has them with no input (the rider waits at the start while the traffic drives),
-// against the physics steps inside it.
 void BM_Level12Frame(benchmark::State& state) {
-    FrameBenchmark(state, 0, false, false);
-    state.SetLabel("frameOverPhysics: whole frame / its physics, goal <= 1.5");
+    WindowBenchmark(state, 0, false, false);
+    state.SetLabel("waiting at the start; frameOverPhysics goal <= 1.5");
 }
-BENCHMARK(BM_Level12Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level12Frame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// A frame of play: started, with the screen held.
 void BM_Level12FrameRiding(benchmark::State& state) {
-    FrameBenchmark(state, 0, true, false);
-    state.SetLabel("frameOverPhysics: whole frame / its physics, goal <= 1.5");
+    WindowBenchmark(state, 0, true, false);
+    state.SetLabel("riding; frameOverPhysics goal <= 1.5");
 }
-BENCHMARK(BM_Level12FrameRiding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level12FrameRiding)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_Level12FrameBusy(benchmark::State& state) {
-    FrameBenchmark(state, kBusyCarsPerChunk, true, true);
+    WindowBenchmark(state, kBusyCarsPerChunk, true, true);
     state.SetLabel("riding, 20 cars per chunk; xRealTime goal >= 500");
 }
-BENCHMARK(BM_Level12FrameBusy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level12FrameBusy)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The headless run as the program makes it with no input: the rider waits at the start while the traffic
 // drives, for 36,000 frames; building the level included.
