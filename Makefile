@@ -4,6 +4,8 @@
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make test-tsan  build and run the tests of work across threads under ThreadSanitizer
 #   make bench      build and run the benchmarks
+#   make fuzz       build the fuzz targets and run each one for FUZZ_SECONDS seconds
+#   make soak       random play on every level under the sanitizers (SOAK_HOURS=N plays N game hours)
 #   make format     clang-format the sources, tests and benchmarks
 #   make clean      remove the build folders
 
@@ -23,9 +25,17 @@ endif
 # Extra arguments for `make play`, e.g. make play ARGS="--seed 7".
 ARGS ?=
 
+# How long `make fuzz` runs each fuzz target, in seconds.
+FUZZ_SECONDS ?= 20
+
+# How long `make soak` plays: SOAK_MINUTES game minutes on each of the twelve levels (CI's bound), or, when
+# SOAK_HOURS is given, that many game hours shared among them.
+SOAK_MINUTES ?= 5
+SOAK_HOURS ?=
+
 FORMAT_DIRS := src tests bench
 
-.PHONY: all deps configure build play test test-asan test-tsan bench format clean
+.PHONY: all deps configure build play test test-asan test-tsan bench fuzz soak format clean
 
 all: build
 
@@ -78,9 +88,36 @@ bench: deps
 	done; \
 	if [ "$$found" = 0 ]; then echo "make bench: no benchmark programs (bench/*.cpp) yet"; fi
 
+# Every fuzz/NAME.cpp is a libFuzzer program, seeded from fuzz/corpus/NAME/; what it finds new is kept in
+# build-fuzz/corpus/NAME/, so the seeds in the repository stay as they are. A crash leaves its input in build-fuzz/.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*.cpp))
+	@failed=0; \
+	for src in fuzz/*.cpp; do \
+	  name=$$(basename "$$src" .cpp); \
+	  mkdir -p "build-fuzz/corpus/$$name"; \
+	  echo "==> $$name for $(FUZZ_SECONDS) s"; \
+	  if (cd build-fuzz && "./$$name" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	        "corpus/$$name" "../fuzz/corpus/$$name") > "build-fuzz/$$name.log" 2>&1; then \
+	    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "build-fuzz/$$name.log" | sed 's/^/    /'; \
+	  else \
+	    failed=1; tail -n 40 "build-fuzz/$$name.log"; echo "make fuzz: $$name failed (build-fuzz/$$name.log)" >&2; \
+	  fi; \
+	done; \
+	exit $$failed
+
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target lanerider-soak
+	@minutes="$(SOAK_MINUTES)"; \
+	if [ -n "$(SOAK_HOURS)" ]; then minutes=$$(awk -v h="$(SOAK_HOURS)" 'BEGIN { print h * 60 / 12 }'); fi; \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  build-asan/lanerider-soak --minutes-per-level "$$minutes"
+
 format:
 	@files=$$(find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) 2>/dev/null); \
 	if [ -n "$$files" ]; then clang-format -i $$files; fi
 
 clean:
-	rm -rf build build-debug build-asan build-tsan build-bench
+	rm -rf build build-debug build-asan build-tsan build-bench build-fuzz

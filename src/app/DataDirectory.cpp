@@ -8,13 +8,19 @@
 
 namespace lr {
 
-std::filesystem::path DataDirectory::Default() {
+std::filesystem::path DataDirectory::Default(std::string* note) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "lanerider";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "lanerider";
     }
-    return std::filesystem::path("lanerider-data");
+    std::error_code error;
+    std::filesystem::path fallback = std::filesystem::absolute("lanerider-data", error);
+    if (error)
+        fallback = "lanerider-data";
+    if (note)
+        *note = "neither XDG_DATA_HOME nor HOME is set, so the settings and analytics go to " + fallback.string();
+    return fallback;
 }
 
 std::string DataDirectory::Prepare(const std::filesystem::path& directory) {

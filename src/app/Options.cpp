@@ -1,11 +1,15 @@
 #include "app/Options.h"
 
+#include "platform/core/Quote.h"
 #include "platform/core/Store.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 namespace lr {
@@ -14,21 +18,38 @@ namespace {
 
 constexpr int kMaxWindowSide = 16384;
 
+// A whole number from 0 to `max` written in decimal digits only: no sign, spaces, "0x" or exponent, and never
+// read as octal; a number past `max` is an error, not clamped.
+std::string ParseWholeNumber(const std::string& option, const std::string& text, uint64_t max, const char* what,
+                             uint64_t& out) {
+    const std::string range = " (a whole number from 0 to " + std::to_string(max) + ")";
+    if (!text.empty() && text[0] == '-' && text.size() > 1 &&
+        std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return option + " " + Quote(text) + ": " + what + " cannot be negative" + range;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return option + " " + Quote(text) + ": expected decimal digits only" + range;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (error != std::errc() || out > max)
+        return option + " " + Quote(text) + ": too large" + range;
+    return {};
+}
+
 // KEY=VALUE with a store key and a 32-bit integer value.
 std::string ParsePref(const std::string& text, std::pair<std::string, int>& pref) {
     size_t equals = text.find('=');
     if (equals == std::string::npos)
-        return "--set-pref " + text + ": expected KEY=VALUE";
+        return "--set-pref " + Quote(text) + ": expected KEY=VALUE";
     std::string key = text.substr(0, equals);
     std::string value = text.substr(equals + 1);
     if (!Store::IsValidKey(key)) {
-        return "--set-pref " + text + ": \"" + key + "\" is not a valid key (printable, no spaces, '=' or '#')";
+        return "--set-pref " + Quote(text) + ": " + Quote(key) +
+               " is not a valid key (printable, no spaces, '=' or '#')";
     }
     long long number = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < INT_MIN ||
         number > INT_MAX) {
-        return "--set-pref " + text + ": \"" + value + "\" is not a whole number in the 32-bit range";
+        return "--set-pref " + Quote(text) + ": " + Quote(value) + " is not a whole number in the 32-bit range";
     }
     pref = {key, static_cast<int>(number)};
     return {};
@@ -44,7 +65,7 @@ std::string ParseSize(const std::string& text, int& width, int& height) {
     };
     std::string_view all(text);
     if (x == std::string::npos || !number(all.substr(0, x), width) || !number(all.substr(x + 1), height)) {
-        return "--size " + text + ": expected WIDTHxHEIGHT in window pixels, each from 1 to " +
+        return "--size " + Quote(text) + ": expected WIDTHxHEIGHT in window pixels, each from 1 to " +
                std::to_string(kMaxWindowSide) + " (for example 540x960)";
     }
     return {};
@@ -57,11 +78,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.set_version_flag("--version", std::string("lanerider ") + LR_VERSION);
 
     Options options;
-    long long frames = 0;
+    // Numbers are read as text and checked here: the parser's own conversion takes octal, hex and clamps.
+    std::string frames;
+    std::string seed;
     std::vector<std::string> prefs;
     app.add_flag("--headless", options.headless, "Run without a window or sound device, as fast as possible");
     auto* framesOption = app.add_option("--frames", frames, "Stop after N frames (N >= 0)");
-    auto* seedOption = app.add_option("--seed", options.seed, "Seed the game's random generator");
+    auto* seedOption = app.add_option("--seed", seed, "Seed the game's random generator (0 to 2^64-1)");
     app.add_option("--data-dir", options.dataDir, "Where the store, analytics and logs live");
     app.add_option("--set-pref", prefs, "Write KEY=VALUE into the store before the boot scene starts (repeatable)")
         ->allow_extra_args(false);
@@ -73,14 +96,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     auto* sizeOption = app.add_option("--size", size, "Window size WxH in window pixels (default 540x960)");
     app.add_option("--screenshot", options.screenshotFile, "Save a PNG of the last frame to FILE (window only)");
     app.add_flag("--profile", options.profile, "Print the median and 99th percentile logic and draw times at exit");
-    (void)seedOption;
+
+    // Unknown arguments are reported by us, in the order they were given.
+    app.allow_extras();
 
     ParsedOptions result;
-    std::vector<std::string> args;
-    for (int i = argc - 1; i > 0; --i)
-        args.emplace_back(argv[i]);
     try {
-        app.parse(args);
+        app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         result.output = app.help();
         return result;
@@ -89,7 +111,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
-        result.output = std::string("lanerider: ") + e.what() + "\nRun with --help for the options.\n";
+        result.output = "lanerider: " + Escape(e.what(), 300) + "\nRun with --help for the options.\n";
         return result;
     }
 
@@ -98,10 +120,26 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         result.output = "lanerider: " + message + "\nRun with --help for the options.\n";
         return result;
     };
+    if (!app.remaining().empty()) {
+        std::string unexpected;
+        for (const std::string& arg : app.remaining())
+            unexpected += " " + Quote(arg);
+        return fail("not expected:" + unexpected + (app.remaining().size() == 1 ? " (no such option)" : ""));
+    }
     if (framesOption->count() > 0) {
-        if (frames < 0)
-            return fail("--frames " + std::to_string(frames) + ": the number of frames cannot be negative");
-        options.frames = frames;
+        uint64_t count = 0;
+        std::string error = ParseWholeNumber("--frames", frames, uint64_t(std::numeric_limits<int64_t>::max()),
+                                             "the number of frames", count);
+        if (!error.empty())
+            return fail(error);
+        options.frames = int64_t(count);
+    }
+    if (seedOption->count() > 0) {
+        uint64_t value = 0;
+        std::string error = ParseWholeNumber("--seed", seed, std::numeric_limits<uint64_t>::max(), "a seed", value);
+        if (!error.empty())
+            return fail(error);
+        options.seed = value;
     }
     if (sizeOption->count() > 0) {
         std::string error = ParseSize(size, options.windowWidth, options.windowHeight);

@@ -47,10 +47,17 @@ int Program::Run() {
 // --- Building the world -----------------------------------------------------------------------------------------
 
 bool Program::LoadInputFiles() {
-    // Bad input files are argument errors: nothing has started yet.
+    // Bad input files, and output files that could not be written at the end, are argument errors: nothing has
+    // started yet, so no run is wasted on them.
+    for (const auto& [option, file] : {std::pair{"--state", &_options.stateFile}, {"--record", &_options.recordFile}}) {
+        if (!*file)
+            continue;
+        if (std::string problem = AtomicFile::CheckWritable(**file); !problem.empty())
+            return Fail(2, std::string(option) + " " + **file + ": cannot be written: " + problem);
+    }
     if (_options.replayFile) {
         std::string error;
-        _replay = ReplayFile::Load(*_options.replayFile, &error);
+        _replay = ReplayFile::Load(*_options.replayFile, GameReplayNames(), StopRequested(), &error);
         if (!_replay)
             return Fail(2, "--replay " + error);
     }
@@ -82,11 +89,16 @@ bool Program::OpenLog() {
             return Fail(1, "--log: " + error);
         _world->log().AddSink(sink);
     }
+    // Which copy of the level file is in use, found in the documented order.
+    _world->log().Write("Level data: " + _levels->fileName());
     return true;
 }
 
 bool Program::OpenStore() {
-    _dataDir = _options.dataDir ? std::filesystem::path(*_options.dataDir) : DataDirectory::Default();
+    std::string note;
+    _dataDir = _options.dataDir ? std::filesystem::path(*_options.dataDir) : DataDirectory::Default(&note);
+    if (!note.empty())
+        _world->log().Write("Data directory: " + note);
     if (std::string problem = DataDirectory::Prepare(_dataDir); !problem.empty())
         return Fail(1, problem);
     Store& store = _world->store();
@@ -149,7 +161,7 @@ int Program::EndRun(int exitCode) {
         }
     }
     if (_options.stateFile) {
-        std::string reason = AtomicFile::Replace(*_options.stateFile, DescribeState(*_world).dump(2) + "\n");
+        std::string reason = WriteState(*_world, *_options.stateFile);
         if (!reason.empty()) {
             _err << "lanerider: --state: cannot write " << *_options.stateFile << ": " << reason << "\n";
             exitCode = 1;

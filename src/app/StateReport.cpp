@@ -5,6 +5,7 @@
 #include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/CameraState.h"
@@ -177,6 +178,10 @@ nlohmann::json DescribeState(World& world) {
     }
     state["buttons"] = buttons;
     return state;
+}
+
+std::string WriteState(World& world, const std::filesystem::path& file) {
+    return AtomicFile::Replace(file, DescribeState(world).dump(2) + "\n");
 }
 
 } // namespace lr

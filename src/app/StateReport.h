@@ -2,11 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <string>
+
 namespace lr {
 
 class World;
 
 // The JSON summary of a run that --state writes: the scene, time, the stored values and what the screen shows.
 nlohmann::json DescribeState(World& world);
+
+// Writes that summary to `file` as --state does, through an atomic replacement (a kill leaves the old summary or
+// the new). Empty when done, otherwise the reason.
+std::string WriteState(World& world, const std::filesystem::path& file);
 
 } // namespace lr

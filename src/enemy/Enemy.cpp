@@ -41,10 +41,6 @@ glm::quat Nlerp(glm::quat from, glm::quat to, float fraction) {
 
 } // namespace
 
-void Enemy::Report(const std::string& problem) {
-    world().log().Write("Enemy on " + gameObject().name() + ": " + problem);
-}
-
 void Enemy::OnSceneStart() {
     timeBombSpawn = timeBombSpawnDefault = timeBetweenThrowingBombs;
     player = world().FindFirst<LaneRunner>();

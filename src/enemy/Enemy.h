@@ -91,7 +91,6 @@ private:
     void ThrowBomb();
     void SetMarkerColor(glm::vec4 color);
     void SetMarkerPicture(const std::string& picture);
-    void Report(const std::string& problem);
 
     Routine Turning();
     Routine SetFollowerToNewSpline();

@@ -10,10 +10,6 @@
 
 namespace lr {
 
-void EnemySpawner::Report(const std::string& problem) {
-    world().log().Write("EnemySpawner on " + gameObject().name() + ": " + problem);
-}
-
 void EnemySpawner::OnSceneStart() {
     laneRunner = world().FindFirst<LaneRunner>();
 }

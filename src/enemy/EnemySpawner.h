@@ -33,9 +33,6 @@ public:
 
 protected:
     void OnSceneStart() override;
-
-private:
-    void Report(const std::string& problem);
 };
 
 } // namespace lr

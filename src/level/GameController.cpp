@@ -50,10 +50,6 @@ constexpr int kWinCameraPathSamples = 10;
 
 } // namespace
 
-void GameController::Report(const std::string& problem) {
-    world().log().Write("GameController on " + gameObject().name() + ": " + problem);
-}
-
 UIManager* GameController::Screens() {
     return world().Singleton<UIManager>();
 }

@@ -76,8 +76,7 @@ private:
     UIManager* Screens();
     void VibratePop();
     void ShowInterstitialAd();
-    void SwingCamera();                      // the win's camera move round the rider
-    void Report(const std::string& problem); // one log line naming this controller's object
+    void SwingCamera(); // the win's camera move round the rider
 };
 
 } // namespace lr

@@ -92,8 +92,7 @@ void UIManager::NextLevel() {
     if (SceneLoader* loader = world().Singleton<SceneLoader>()) {
         loader->LoadNextLevel(); // flushes the store
     } else {
-        world().log().Write("UIManager on " + gameObject().name() +
-                            ": no level loader (it comes with the boot scene); the next level is not loaded");
+        Report("no level loader (it comes with the boot scene); the next level is not loaded");
         store.Flush(); // the completed level still counts
     }
 }

@@ -44,13 +44,13 @@ void LaneRunner::OnCreate() {
 void LaneRunner::OnSceneStart() {
     auto* generator = world().Singleton<ChunkGenerator>();
     if (!follower) {
-        world().log().Write("LaneRunner on " + gameObject().name() + ": no spline follower to ride with");
+        Report("no spline follower to ride with");
         return;
     }
     if (generator && !generator->chunkComputers.empty()) {
         follower->spline = generator->chunkComputers[0];
     } else {
-        world().log().Write("LaneRunner on " + gameObject().name() + ": the chunk generator has no road path yet");
+        Report("the chunk generator has no road path yet");
     }
     follower->onEndReached.Connect(*this, &LaneRunner::MoveToNextSpline);
 }
@@ -161,27 +161,26 @@ void LaneRunner::MoveToNextSpline() {
     world().log().Write("Go To next Spline");
     auto* generator = world().Singleton<ChunkGenerator>();
     if (!generator || !follower) {
-        world().log().Write("LaneRunner on " + gameObject().name() + ": no chunk generator or follower to hand over");
+        Report("no chunk generator or follower to hand over");
         return;
     }
-    const std::string where = "LaneRunner on " + gameObject().name();
     const int kinds = static_cast<int>(generator->chunks.size());
     if (generator->chunkComputers.size() < 2) {
         // No path ahead, as when a chunk could not be laid. Riding the finished path again, or waiting on it until
         // the removal that this hand-over asks for takes it away, would lose the road: lay the next chunk first.
-        world().log().Write(where + ": no road path ahead (" + std::to_string(generator->chunkComputers.size()) +
-                            " laid); laying one before the hand-over");
+        Report("no road path ahead (" + std::to_string(generator->chunkComputers.size()) +
+               " laid); laying one before the hand-over");
         for (int tries = 0; tries < 2 && kinds > 0 && generator->chunkComputers.size() < 2; ++tries)
             generator->SpawnChunk(world().random().Range(0, kinds), false, true, false);
         if (generator->chunkComputers.size() < 2) {
-            world().log().Write(where + ": the road cannot be laid further; the rider stays at its end");
+            Report("the road cannot be laid further; the rider stays at its end");
             return;
         }
     }
     StartRoutine(SetFollowerToNewSpline());
     follower->spline = generator->chunkComputers[1];
     if (kinds == 0) {
-        world().log().Write(where + ": the chunk generator has no chunk templates");
+        Report("the chunk generator has no chunk templates");
         return;
     }
     generator->SpawnChunk(world().random().Range(0, kinds), true, true, false);

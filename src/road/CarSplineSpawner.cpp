@@ -12,12 +12,11 @@ namespace lr {
 void CarSplineSpawner::OnSceneStart() {
     comp = gameObject().GetComponentInParent<SplinePath>();
     if (!comp) {
-        world().log().Write("CarSplineSpawner on " + gameObject().name() +
-                            ": no spline path on it or above it; no cars");
+        Report("no spline path on it or above it; no cars");
         return;
     }
     if (carsToSpawn.empty()) {
-        world().log().Write("CarSplineSpawner on " + gameObject().name() + ": no car templates; no cars");
+        Report("no car templates; no cars");
         return;
     }
     const int count = world().random().Range(minCarsOnSpline, maxCarsOnSpline);
@@ -34,8 +33,7 @@ void CarSplineSpawner::SpawnCar(bool firstChunk) {
     const int index = random.Range(0, static_cast<int>(carsToSpawn.size()));
     const GameObject* carTemplate = carsToSpawn[index].get();
     if (!carTemplate) {
-        world().log().Write("CarSplineSpawner on " + gameObject().name() + ": car template " + std::to_string(index) +
-                            " is missing; car skipped");
+        Report("car template " + std::to_string(index) + " is missing; car skipped");
         return;
     }
 
@@ -43,8 +41,7 @@ void CarSplineSpawner::SpawnCar(bool firstChunk) {
     car->SetActive(true);
     auto* follower = car->GetComponentInChildren<SplineFollower>();
     if (!follower) {
-        world().log().Write("CarSplineSpawner on " + gameObject().name() + ": car " + carTemplate->name() +
-                            " has no spline follower; car removed");
+        Report("car " + carTemplate->name() + " has no spline follower; car removed");
         world().Destroy(car);
         return;
     }

@@ -19,16 +19,14 @@ void ChunkGenerator::OnCreate() {
 }
 
 void ChunkGenerator::SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars, bool firstChunk) {
-    Log& log = world().log();
-    const std::string where = "ChunkGenerator on " + gameObject().name();
     if (chunkIndex < 0 || chunkIndex >= static_cast<int>(chunks.size())) {
-        log.Write(where + ": no chunk template " + std::to_string(chunkIndex) + " (" + std::to_string(chunks.size()) +
-                  " templates); no chunk laid");
+        Report("no chunk template " + std::to_string(chunkIndex) + " (" + std::to_string(chunks.size()) +
+               " templates); no chunk laid");
         return;
     }
     const GameObject* chunkTemplate = chunks[chunkIndex].get();
     if (!chunkTemplate) {
-        log.Write(where + ": chunk template " + std::to_string(chunkIndex) + " is missing; no chunk laid");
+        Report("chunk template " + std::to_string(chunkIndex) + " is missing; no chunk laid");
         return;
     }
 
@@ -36,7 +34,7 @@ void ChunkGenerator::SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars,
     auto* path = chunk->GetComponentInChildren<SplinePath>();
     if (!path) {
         // Without a path nothing could ride it, and the removal that pairs with each chunk would take another one.
-        log.Write(where + ": chunk template " + chunkTemplate->name() + " has no spline path; no chunk laid");
+        Report("chunk template " + chunkTemplate->name() + " has no spline path; no chunk laid");
         world().Destroy(chunk);
         return;
     }
@@ -46,8 +44,8 @@ void ChunkGenerator::SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars,
     if (const auto* collider = chunkTemplate->GetComponentInChildren<MeshCollider>()) {
         spawnPos.z += collider->bounds().size().z;
     } else {
-        log.Write(where + ": chunk template " + chunkTemplate->name() +
-                  " has no mesh collider to measure; the next chunk starts where this one does");
+        Report("chunk template " + chunkTemplate->name() +
+               " has no mesh collider to measure; the next chunk starts where this one does");
     }
 
     if (despawnOld)
@@ -58,7 +56,7 @@ void ChunkGenerator::SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars,
             spawner->spawnCarsOnEnd = firstChunk;
             spawner->SetEnabled(true);
         } else {
-            log.Write(where + ": chunk template " + chunkTemplate->name() + " has no traffic spawner; no cars");
+            Report("chunk template " + chunkTemplate->name() + " has no traffic spawner; no cars");
         }
     }
 }

@@ -1,16 +1,19 @@
 #include "scenes/LevelData.h"
 
 #include "level/SceneLoader.h"
+#include "platform/core/InputFile.h"
+#include "platform/core/Quote.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <numbers>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace lr {
@@ -34,9 +37,10 @@ public:
 
     // Every field is one of `known`.
     bool OnlyFields(std::initializer_list<const char*> known) const {
-        for (const auto& [name, value] : _object.items()) {
+        for (const auto& item : _object.items()) {
+            const std::string& name = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
-                return Fail("unknown field \"" + name + "\"");
+                return Fail("unknown field " + Quote(name));
         }
         return true;
     }
@@ -74,10 +78,19 @@ public:
             return false;
         if (!value->is_number())
             return Fail(Quoted(name) + " must be " + rule);
-        double number = value->get<double>();
-        if (!std::isfinite(number) || (above ? number <= min : number < min) || number > max)
+        // Checked as the float the game keeps: 1e-50 would pass as a double "above 0" and ride as 0.
+        const double wide = value->get<double>();
+        const auto number = static_cast<float>(wide);
+        if (!std::isfinite(wide) || !std::isfinite(number))
+            return Fail(Quoted(name) + " must be " + rule + " (" + value->dump() + " is too large)");
+        if (number != 0.0f && !std::isnormal(number))
+            return Fail(Quoted(name) + " must be " + rule + " (" + value->dump() + " is too close to 0; use 0 or " +
+                        "a number of at least 1e-37)");
+        if (wide != 0.0 && number == 0.0f)
+            return Fail(Quoted(name) + " must be " + rule + " (" + value->dump() + " is too close to 0)");
+        if ((above ? number <= min : number < min) || number > max)
             return Fail(Quoted(name) + " must be " + rule);
-        out = static_cast<float>(number);
+        out = number;
         return true;
     }
 
@@ -133,7 +146,7 @@ private:
 
 bool ParseChunkKind(const std::string& name, const json& value, const std::string& file, ChunkKind& kind,
                     std::string* error) {
-    Checker check(value, file + ": chunk kind \"" + name + "\": ", error);
+    Checker check(value, file + ": chunk kind " + Quote(name) + ": ", error);
     if (!value.is_object())
         return check.Fail("must be an object with \"length\", \"hills\" and \"hillHeight\"");
     if (!check.OnlyFields({"length", "hills", "hillHeight"}))
@@ -224,9 +237,9 @@ bool ParseLevel(const json& value, int position, const std::string& file, const 
             return check.Fail("\"chunkKinds\" must hold chunk kind names (text)");
         const std::string name = entry.get<std::string>();
         if (std::none_of(kinds.begin(), kinds.end(), [&](const ChunkKind& k) { return k.name == name; }))
-            return check.Fail("\"chunkKinds\" names \"" + name + "\", which is not in the file's \"chunkKinds\"");
+            return check.Fail("\"chunkKinds\" names " + Quote(name) + ", which is not in the file's \"chunkKinds\"");
         if (std::find(level.chunkKinds.begin(), level.chunkKinds.end(), name) != level.chunkKinds.end())
-            return check.Fail("\"chunkKinds\" names \"" + name + "\" twice");
+            return check.Fail("\"chunkKinds\" names " + Quote(name) + " twice");
         level.chunkKinds.push_back(name);
     }
 
@@ -256,10 +269,11 @@ bool ParseLevel(const json& value, int position, const std::string& file, const 
         return false;
     if (!theme->is_object())
         return check.Fail("\"theme\" must be an object of colours");
-    for (const auto& [name, colour] : theme->items()) {
+    for (const auto& item : theme->items()) {
+        const std::string& name = item.key();
         static constexpr const char* kNames[] = {"road", "edge", "marking", "ground", "sky", "fog"};
         if (std::none_of(std::begin(kNames), std::end(kNames), [&](const char* k) { return name == k; }))
-            return check.Fail("unknown field \"theme." + name + "\"");
+            return check.Fail("unknown field " + Quote("theme." + name));
     }
     LevelColors& c = level.theme;
     return check.Colour(*theme, "road", c.road) && check.Colour(*theme, "edge", c.edge) &&
@@ -306,6 +320,86 @@ bool CheckHarder(const LevelSettings& before, const LevelSettings& level, const 
     return true;
 }
 
+// Finds the first key given twice in one object while the parser reads the text, and says where it is as the
+// other messages do ("level 4: \"maxSpeed\"").
+class RepeatedKeyFinder {
+public:
+    bool OnEvent(json::parse_event_t event, const json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+            _open.push_back({false, 0, {}, {}});
+            break;
+        case json::parse_event_t::array_start:
+            _open.push_back({true, 0, {}, {}});
+            break;
+        case json::parse_event_t::key: {
+            Container& object = _open.back();
+            object.key = parsed.get<std::string>();
+            if (!object.keys.insert(object.key).second && _where.empty())
+                _where = Where();
+            break;
+        }
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            _open.pop_back();
+            NextElement();
+            break;
+        case json::parse_event_t::value:
+            NextElement();
+            break;
+        }
+        return true;
+    }
+
+    // Empty when no key was repeated.
+    const std::string& where() const { return _where; }
+
+private:
+    struct Container {
+        bool isArray;
+        size_t index;    // of the element being read, in an array
+        std::string key; // being read, in an object
+        std::set<std::string> keys;
+    };
+
+    void NextElement() {
+        if (!_open.empty() && _open.back().isArray)
+            ++_open.back().index;
+    }
+
+    std::string Where() const {
+        std::vector<std::string> path;
+        for (const Container& open : _open)
+            path.push_back(open.isArray ? std::to_string(open.index) : open.key);
+        std::string prefix;
+        size_t field = 0;
+        if (path.size() >= 2 && path[0] == "levels" && _open[1].isArray) {
+            prefix = "level " + std::to_string(_open[1].index + 1) + ": ";
+            field = 2;
+        } else if (path.size() >= 2 && path[0] == "chunkKinds") {
+            prefix = "chunk kind " + Quote(path[1]) + ": ";
+            field = 2;
+        }
+        std::string name;
+        for (size_t i = field; i < path.size(); ++i)
+            name += (i == field ? "" : ".") + path[i];
+        if (name.empty())
+            return prefix.substr(0, prefix.size() - 2) + " is given twice";
+        return prefix + Quote(name) + " is given twice";
+    }
+
+    std::vector<Container> _open;
+    std::string _where;
+};
+
+// "line 3, column 7" of a byte offset.
+std::string LineAndColumn(std::string_view text, size_t offset) {
+    const size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + long(offset), '\n'));
+    const size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 std::string WithoutExceptionTag(const std::string& what) {
     // nlohmann's messages start with "[json.exception.parse_error.101] ".
     if (!what.empty() && what[0] == '[') {
@@ -319,12 +413,25 @@ std::string WithoutExceptionTag(const std::string& what) {
 } // namespace
 
 std::optional<LevelData> LevelData::Parse(std::string_view text, const std::string& fileName, std::string* error) {
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error)
+            *error = fileName + ": holds a NUL byte at " + LineAndColumn(text, nul) + " (a level file is text)";
+        return std::nullopt;
+    }
     json root;
+    RepeatedKeyFinder repeated;
     try {
-        root = json::parse(text.begin(), text.end());
+        root = json::parse(text.begin(), text.end(), [&repeated](int, json::parse_event_t event, json& parsed) {
+            return repeated.OnEvent(event, parsed);
+        });
     } catch (const json::exception& e) {
         if (error)
-            *error = fileName + ": not valid JSON: " + WithoutExceptionTag(e.what());
+            *error = fileName + ": not valid JSON: " + Escape(WithoutExceptionTag(e.what()), 200);
+        return std::nullopt;
+    }
+    if (!repeated.where().empty()) {
+        if (error)
+            *error = fileName + ": " + repeated.where() + " (each field once)";
         return std::nullopt;
     }
 
@@ -375,19 +482,16 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
 }
 
 std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code code(errno, std::generic_category());
+    InputFile::Result read = InputFile::Read(file, kMaxFileBytes);
+    if (read.status != InputFile::Status::Read) {
         if (error)
-            *error = file.string() + ": cannot be read: " + code.message();
+            *error = file.string() + ": cannot be read: " + read.problem;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(read.text, file.string(), error);
 }
 
-std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
+std::vector<std::filesystem::path> LevelData::GameFileCandidates() {
     std::vector<std::filesystem::path> candidates;
     std::error_code code;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
@@ -401,15 +505,42 @@ std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
     if (here.is_absolute())
         candidates.push_back(here.parent_path().parent_path().parent_path() / "assets" / "levels.json");
 #endif
+    return candidates;
+}
+
+std::optional<std::filesystem::path> LevelData::Locate(const std::vector<std::filesystem::path>& candidates,
+                                                       std::string* error) {
+    auto fail = [&](const std::string& message) -> std::optional<std::filesystem::path> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
     std::string looked;
-    for (const auto& candidate : candidates) {
-        if (std::filesystem::is_regular_file(candidate, code))
-            return candidate;
-        looked += (looked.empty() ? "" : ", ") + candidate.string();
+    for (const std::filesystem::path& candidate : candidates) {
+        struct stat entry {};
+        if (::lstat(candidate.c_str(), &entry) != 0) {
+            looked += (looked.empty() ? "" : ", ") + candidate.string();
+            continue;
+        }
+        // The first one there is the one meant; a broken one is reported rather than passed over.
+        struct stat info {};
+        const bool leads = ::stat(candidate.c_str(), &info) == 0;
+        std::string found = candidate.string();
+        if (S_ISLNK(entry.st_mode)) {
+            std::error_code code;
+            found += " (a link to " + std::filesystem::read_symlink(candidate, code).string() + ")";
+        }
+        if (!leads)
+            return fail("levels.json: found " + found + ", which leads nowhere");
+        if (!S_ISREG(info.st_mode))
+            return fail("levels.json: found " + found + ", which is not a regular file");
+        return candidate;
     }
-    if (error)
-        *error = "levels.json: not found (looked in " + (looked.empty() ? std::string("no place") : looked) + ")";
-    return std::nullopt;
+    return fail("levels.json: not found (looked in " + (looked.empty() ? std::string("no place") : looked) + ")");
+}
+
+std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
+    return Locate(GameFileCandidates(), error);
 }
 
 std::optional<LevelData> LevelData::LoadGameFile(std::string* error) {

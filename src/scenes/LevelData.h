@@ -71,12 +71,21 @@ public:
     static constexpr int kMaxCarsOnSpline = 12;
     static constexpr float kMinVolleyWait = 2.0f; // the enemy's marker warns of a volley this long before it
 
-    // `fileName` only names the source in messages.
+    // A larger file is not a level file (the shipped one is a few kilobytes).
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+
+    // `fileName` only names the source in messages. The text must be JSON without NUL bytes or repeated keys;
+    // every number is checked as the type the game keeps it in (a speed of 1e-50 is 0 as a float, and refused).
     static std::optional<LevelData> Parse(std::string_view text, const std::string& fileName, std::string* error);
     static std::optional<LevelData> Load(const std::filesystem::path& file, std::string* error);
 
-    // The game's level file: assets/levels.json next to the program if there is one, else the one in the source
-    // tree the program was built from.
+    // Where the game looks for its level file, in order: assets/levels.json beside the program, then the one in
+    // the source tree the program was built from.
+    static std::vector<std::filesystem::path> GameFileCandidates();
+    // The first candidate that exists is the one used; if it is not a readable regular file (a directory, a
+    // dangling link) that is an error naming it, and the later candidates are not tried.
+    static std::optional<std::filesystem::path> Locate(const std::vector<std::filesystem::path>& candidates,
+                                                       std::string* error);
     static std::optional<std::filesystem::path> Locate(std::string* error);
     static std::optional<LevelData> LoadGameFile(std::string* error);
 

@@ -137,7 +137,9 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     rig.worldHearts = hearts;
 
     // The main camera rides behind the rider and shakes on a hit.
-    GameObject* cameraObject = Part(world, "Main Camera", *rider, T::kCameraOffset, {T::kCameraPitch, 0, 0});
+    GameObject* cameraRig = Part(world, "CameraRig", *rider, T::kCameraRigOffset);
+    GameObject* cameraObject =
+        Part(world, "Main Camera", *cameraRig, T::kCameraOffset - T::kCameraRigOffset, {T::kCameraPitch, 0, 0});
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = T::kCameraFieldOfView;

@@ -3,6 +3,7 @@
 #include "level/SceneLoader.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/World.h"
+#include "platform/ui/ButtonNames.h"
 #include "scenes/BootScene.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
@@ -27,6 +28,14 @@ void RegisterScenes(SceneRegistry& scenes) {
         return;
     }
     scenes.Register("Boot", [error](World& world) { world.log().Write("The level data cannot be used: " + error); });
+}
+
+ReplayNames GameReplayNames() {
+    ReplayNames names;
+    names.controls.assign(ButtonNames::all.begin(), ButtonNames::all.end());
+    names.controls.emplace_back(ButtonNames::AdCloseButton);
+    names.keys.assign(Input::kActionNames.begin(), Input::kActionNames.end());
+    return names;
 }
 
 } // namespace lr

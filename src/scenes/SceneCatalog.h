@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ReplayFile.h"
+
 #include <memory>
 
 namespace lr {
@@ -14,5 +16,8 @@ void RegisterScenes(SceneRegistry& scenes, std::shared_ptr<const LevelData> leve
 // As above with the game's own level file. If that file cannot be used, only "Boot" is registered, and it logs
 // why and builds nothing, so that no level starts on bad data.
 void RegisterScenes(SceneRegistry& scenes);
+
+// What a replay of the game may name: every control its screens and ads show, and the input buttons.
+ReplayNames GameReplayNames();
 
 } // namespace lr

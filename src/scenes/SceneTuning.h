@@ -49,6 +49,10 @@ struct SceneTuning {
     // High behind the rider, so that the lanes ahead and the cars coming show across the narrow portrait view.
     static constexpr glm::vec3 kCameraOffset{0.0f, 9.5f, -12.5f};
     static constexpr float kCameraPitch = 22.0f; // degrees down
+    // The camera's parent, beside and below the rider. The win swings the camera along a path in its parent's space
+    // that ends at (1.3, 4.3, 5) facing (11, 127, 0) degrees; from here that end is 9 units ahead and to the left
+    // of the rider, looking back at it.
+    static constexpr glm::vec3 kCameraRigOffset{-8.36f, -1.38f, 0.32f};
     static constexpr float kCameraFar = 400.0f;
 
     // --- Traffic -----------------------------------------------------------------------------------------------------

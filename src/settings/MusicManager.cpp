@@ -14,7 +14,7 @@ void MusicManager::OnSceneStart() {
     }
     AudioSource* player = musicPlayer.get();
     if (!player) {
-        world().log().Write("MusicManager on " + gameObject().name() + ": no music player");
+        Report("no music player");
         return;
     }
     world().KeepAcrossScenes(player->gameObject());

@@ -35,7 +35,7 @@ struct RunResult {
 // The run as the program makes it headless, in this process so that the physics can be told to keep every pair.
 RunResult Play(int frames, bool keepEveryPair) {
     std::string error;
-    std::optional<Replay> replay = ReplayFile::Parse(kRide, &error);
+    std::optional<Replay> replay = ReplayFile::Parse(kRide, GameReplayNames(), &error);
     EXPECT_TRUE(replay) << error;
     World world(1);
     RegisterPlatformServices(world);

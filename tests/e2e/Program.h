@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -44,12 +45,15 @@ inline std::filesystem::path ScratchDir(const std::string& name) {
     return dir;
 }
 
-// Starts the program; the caller waits for it (or signals it first).
+// Starts the program; the caller waits for it (or signals it first). `beforeStart` runs in the new process just
+// before the program replaces it (to change the environment, the directory or the signal mask).
 inline pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& outFile,
-                          const std::filesystem::path& errFile) {
+                          const std::filesystem::path& errFile, const std::function<void()>& beforeStart = {}) {
     std::string program = (BinaryDir() / "lanerider").string();
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (beforeStart)
+            beforeStart();
         std::vector<char*> argv;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;

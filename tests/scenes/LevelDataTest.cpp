@@ -1,5 +1,7 @@
 #include "scenes/LevelData.h"
 
+#include "platform/core/TempDir.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -129,6 +131,22 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"misspelt enemy field",
          [&](json& r) { level(r, 4)["enemy"]["boost"] = 1; },
          {"level 4: enemy: unknown field \"boost\""}},
+        // Numbers are checked as the floats the game rides with.
+        {"a speed that is 0 as a float",
+         [&](json& r) { level(r, 1)["minSpeed"] = 1e-50; },
+         {"level 1: \"minSpeed\" must be a number above 0 (1e-50 is too close to 0)"}},
+        {"a denormal speed",
+         [&](json& r) { level(r, 1)["minSpeed"] = 1e-40; },
+         {"level 1: \"minSpeed\" must be a number above 0 (1e-40 is too close to 0"}},
+        {"a denormal hill",
+         [&](json& r) { r["chunkKinds"]["flat"]["hillHeight"] = 1e-39; },
+         {"chunk kind \"flat\": \"hillHeight\" must be a number from 0 to 10 (1e-39 is too close to 0"}},
+        {"a speed too large for a float",
+         [&](json& r) { level(r, 3)["maxSpeed"] = 1e39; },
+         {"level 3: \"maxSpeed\" must be a number above minSpeed (1e+39 is too large)"}},
+        {"a field name that clears the terminal",
+         [&](json& r) { level(r, 2)["\x1b[2J"] = 1; },
+         {"level 2: unknown field \"\\x1b[2J\""}},
     };
     for (const Case& c : cases) {
         json root = ShippedJson();
@@ -139,6 +157,39 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         for (const std::string& part : c.message)
             EXPECT_THAT(error, HasSubstr(part)) << c.what;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what; // one line
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << c.what;
+    }
+}
+
+// What a JSON parser lets through by itself: keys given twice (the last would win) and NUL bytes.
+TEST(LevelDataTest, RepeatedKeysAndNulBytesAreRefused) {
+    const std::string shipped = ShippedJson().dump();
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = shipped;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {with("\"level\":4,", "\"level\":4,\"maxSpeed\":99,"), "level 4: \"maxSpeed\" is given twice"},
+        {with("\"level\":1,", "\"level\":1,\"level\":1,"), "level 1: \"level\" is given twice"},
+        {with("\"road\":\"#45484f\"", "\"road\":\"#45484f\",\"road\":\"#000000\""),
+         "level 1: \"theme.road\" is given twice"},
+        {with("\"hills\":0,", "\"hills\":0,\"hills\":1,"), "chunk kind \"flat\": \"hills\" is given twice"},
+        {with("\"flat\":", "\"flat\":{},\"flat\":"), "chunk kind \"flat\" is given twice"},
+        {with("\"format\":1", "\"format\":1,\"format\":1"), "\"format\" is given twice"},
+        {shipped + std::string("\0garbage", 8),
+         "holds a NUL byte at line 1, column " + std::to_string(shipped.size() + 1)},
+        {"{\n  \"format\": 1,\n  \"x" + std::string(1, '\0') + "\": 2}", "holds a NUL byte at line 3, column 5"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LevelData::Parse(c.text, "assets/levels.json", &error)) << c.message;
+        EXPECT_THAT(error, HasSubstr("assets/levels.json: " + c.message));
     }
 }
 
@@ -149,7 +200,39 @@ TEST(LevelDataTest, UnreadableOrBrokenFilesAreNamed) {
     EXPECT_THAT(error, HasSubstr("line 2"));
 
     EXPECT_FALSE(LevelData::Load("/nonexistent/levels.json", &error));
-    EXPECT_THAT(error, HasSubstr("/nonexistent/levels.json: cannot be read"));
+    EXPECT_EQ(error, "/nonexistent/levels.json: cannot be read: No such file or directory");
+    EXPECT_FALSE(LevelData::Load("/dev/zero", &error));
+    EXPECT_EQ(error, "/dev/zero: cannot be read: is a device or terminal, not a file");
+}
+
+// The game takes the first levels.json it finds; one that is there but broken is an error, not a reason to go
+// on to the next.
+TEST(LevelDataTest, TheFirstLevelFileFoundIsTheOneUsed) {
+    test::TempDir dir;
+    const auto beside = dir / "beside.json";
+    const auto source = dir / "source.json";
+    test::WriteAll(source, ShippedJson().dump());
+    std::string error;
+
+    EXPECT_EQ(LevelData::Locate({beside, source}, &error), source) << error;
+
+    test::WriteAll(beside, "{}");
+    EXPECT_EQ(LevelData::Locate({beside, source}, &error), beside) << error;
+    std::filesystem::remove(beside);
+
+    std::filesystem::create_directory(beside);
+    EXPECT_FALSE(LevelData::Locate({beside, source}, &error));
+    EXPECT_EQ(error, "levels.json: found " + beside.string() + ", which is not a regular file");
+    std::filesystem::remove(beside);
+
+    std::filesystem::create_symlink("gone.json", beside);
+    EXPECT_FALSE(LevelData::Locate({beside, source}, &error));
+    EXPECT_EQ(error, "levels.json: found " + beside.string() + " (a link to gone.json), which leads nowhere");
+    std::filesystem::remove(beside);
+
+    std::filesystem::remove(source);
+    EXPECT_FALSE(LevelData::Locate({beside, source}, &error));
+    EXPECT_EQ(error, "levels.json: not found (looked in " + beside.string() + ", " + source.string() + ")");
 }
 
 } // namespace

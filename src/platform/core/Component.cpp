@@ -1,6 +1,8 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeName.h"
+#include "platform/core/World.h"
 
 #include <cassert>
 
@@ -11,8 +13,16 @@ GameObject& Component::gameObject() const {
     return *_gameObject;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
+Transform& Component::transform() const {
+    return gameObject().transform();
+}
 
-World& Component::world() const { return gameObject().world(); }
+World& Component::world() const {
+    return gameObject().world();
+}
+
+void Component::Report(std::string_view message) const {
+    world().log().Write(TypeName(typeid(*this)) + " on " + gameObject().name() + ": " + std::string(message));
+}
 
 } // namespace lr

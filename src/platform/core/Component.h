@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 
 #include <memory>
+#include <string_view>
 
 namespace lr {
 
@@ -24,13 +25,16 @@ public:
     bool attached() const { return _gameObject != nullptr; }
     bool destroyed() const { return _destroyed; }
 
+    // Writes one diagnostic line about this component to its world's log: "<Class> on <object>: <message>".
+    void Report(std::string_view message) const;
+
 private:
     friend class GameObject;
     friend class World;
     using Cloner = std::shared_ptr<Component> (*)(const Component&);
 
     GameObject* _gameObject = nullptr;
-    bool _destroyed = false;   // destroy carried out; removed from its object at the end of the frame
+    bool _destroyed = false;  // destroy carried out; removed from its object at the end of the frame
     Cloner _cloner = nullptr; // set by AddComponent, used by Instantiate
 };
 

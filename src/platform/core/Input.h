@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lr {
@@ -62,6 +63,8 @@ public:
 class Input {
 public:
     static constexpr int kButtons = 2; // mouse buttons 0 (left) and 1 (right)
+    // The named input buttons; the window presses "MainAction" for Space and Enter.
+    static constexpr std::array<const char*, 1> kActionNames{"MainAction"};
 
     bool IsHeld(int button) const;
     bool WentDown(int button) const;
@@ -83,8 +86,9 @@ private:
     std::array<bool, kButtons> _down{};
     std::array<bool, kButtons> _up{};
     glm::vec2 _pointer{0.0f};
-    std::vector<Touch> _touches;
-    std::vector<std::string> _actions; // pressed this frame
+    std::vector<Touch> _touches;                    // in the order they began
+    std::unordered_map<int, size_t> _touchByFinger; // finger id -> index into _touches
+    std::vector<std::string> _actions;              // pressed this frame
 };
 
 } // namespace lr

@@ -1,6 +1,7 @@
 #include "platform/core/InputRecorder.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/InputFile.h"
 
 #include <cassert>
 
@@ -48,6 +49,9 @@ bool InputRecorder::Save(const std::filesystem::path& file, std::string* error) 
     if (!ReplayFile::Check(_replay, &problem))
         return fail(problem);
     const std::string text = ReplayFile::Format(_replay);
+    if (text.size() > ReplayFile::kMaxFileBytes)
+        return fail("the recording is larger than the " + InputFile::SizeText(ReplayFile::kMaxFileBytes) +
+                    " a replay may hold");
 
     if (std::string reason = AtomicFile::Replace(file, text); !reason.empty())
         return fail(reason);

@@ -1,5 +1,8 @@
 #include "platform/core/ReplayFile.h"
 
+#include "platform/core/InputFile.h"
+#include "platform/core/Quote.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -16,8 +19,15 @@ namespace {
 constexpr std::string_view kMagic = "lanerider-replay";
 constexpr std::string_view kPhaseList = "began, moved, stationary, ended or cancelled";
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+bool IsKnown(const std::vector<std::string>& known, std::string_view name) {
+    return std::find(known.begin(), known.end(), name) != known.end();
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return joined.empty() ? "none" : joined;
 }
 
 bool IsBlank(char c) {
@@ -94,7 +104,7 @@ template <typename T> void AppendInteger(std::string& out, T value) {
 }
 
 // Reads the event part of a frame line (tokens after "frame N"); returns an empty string or what is wrong.
-std::string ParseEvent(std::span<const std::string_view> tokens, InputEvent& event) {
+std::string ParseEvent(std::span<const std::string_view> tokens, const ReplayNames& names, InputEvent& event) {
     const std::string_view kind = tokens[0];
     const std::span<const std::string_view> args = tokens.subspan(1);
 
@@ -107,15 +117,18 @@ std::string ParseEvent(std::span<const std::string_view> tokens, InputEvent& eve
     };
     auto number = [](std::string_view text, std::string_view what, float& value) -> std::string {
         return ParseNumber(text, value) ? std::string()
-                                        : "bad " + std::string(what) + " " + Quoted(text) + " (expected a number)";
+                                        : "bad " + std::string(what) + " " + Quote(text) + " (expected a number)";
     };
     auto button = [](std::string_view text, int& value) -> std::string {
         return ParseInteger(text, value) && ValidButton(value) ? std::string()
-                                                               : "bad button " + Quoted(text) + " (expected 0 or 1)";
+                                                               : "bad button " + Quote(text) + " (expected 0 or 1)";
     };
-    auto name = [](std::string_view text, std::string_view what, std::string& value) -> std::string {
+    auto name = [](std::string_view text, std::string_view what, const std::vector<std::string>& known,
+                   std::string& value) -> std::string {
         if (!ReplayFile::IsValidName(text))
-            return "bad " + std::string(what) + " name " + Quoted(text) + " (expected letters, digits and _)";
+            return "bad " + std::string(what) + " name " + Quote(text) + " (expected letters, digits and _)";
+        if (!IsKnown(known, text))
+            return "unknown " + std::string(what) + " " + Quote(text) + " (expected " + JoinedNames(known) + ")";
         value = text;
         return {};
     };
@@ -138,26 +151,26 @@ std::string ParseEvent(std::span<const std::string_view> tokens, InputEvent& eve
     } else if (kind == "press") {
         event = InputEvent::PressControl({});
         if ((problem = arity(1, 1, "press NAME")).empty())
-            problem = name(args[0], "control", event.name);
+            problem = name(args[0], "control", names.controls, event.name);
     } else if (kind == "key") {
         event = InputEvent::KeyPress({});
         if ((problem = arity(1, 1, "key NAME")).empty())
-            problem = name(args[0], "key", event.name);
+            problem = name(args[0], "key", names.keys, event.name);
     } else if (kind == "touch") {
         event = InputEvent::TouchAt(0, TouchPhase::Began, 0, 0);
         if ((problem = arity(4, 4, "touch ID PHASE X Y")).empty()) {
             const std::optional<TouchPhase> phase = ParsePhase(args[1]);
             if (!ParseInteger(args[0], event.fingerId))
-                problem = "bad touch id " + Quoted(args[0]) + " (expected a whole number)";
+                problem = "bad touch id " + Quote(args[0]) + " (expected a whole number)";
             else if (!phase)
-                problem = "unknown touch phase " + Quoted(args[1]) + " (expected " + std::string(kPhaseList) + ")";
+                problem = "unknown touch phase " + Quote(args[1]) + " (expected " + std::string(kPhaseList) + ")";
             else if ((problem = number(args[2], "x", event.position.x)).empty())
                 problem = number(args[3], "y", event.position.y);
             if (phase)
                 event.phase = *phase;
         }
     } else {
-        problem = "unknown event " + Quoted(kind) + " (expected press, key, down, move, up or touch)";
+        problem = "unknown event " + Quote(kind) + " (expected press, key, down, move, up or touch)";
     }
     return problem;
 }
@@ -173,7 +186,7 @@ std::string EventProblem(const InputEvent& event) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Press:
         if (!ReplayFile::IsValidName(event.name))
-            return "bad name " + Quoted(event.name);
+            return "bad name " + Quote(event.name);
         break;
     case InputEvent::Kind::PointerMove:
     case InputEvent::Kind::Touch:
@@ -194,7 +207,7 @@ bool ReplayFile::IsValidName(std::string_view name) {
     });
 }
 
-std::optional<Replay> ReplayFile::Parse(std::string_view text, std::string* error) {
+std::optional<Replay> ReplayFile::Parse(std::string_view text, const ReplayNames& names, std::string* error) {
     Replay replay;
     bool haveHeader = false;
     int seedLine = 0; // 0: no seed line yet
@@ -217,16 +230,16 @@ std::optional<Replay> ReplayFile::Parse(std::string_view text, std::string* erro
             int version = 0;
             if (word != kMagic)
                 problem = "not a replay: expected the header \"" + std::string(kMagic) + " " +
-                          std::to_string(kVersion) + "\", found " + Quoted(word);
+                          std::to_string(kVersion) + "\", found " + Quote(word);
             else if (tokens.size() < 2)
                 problem = "missing the replay version after \"" + std::string(kMagic) + "\"";
             else if (!ParseInteger(tokens[1], version))
-                problem = "bad replay version " + Quoted(tokens[1]);
+                problem = "bad replay version " + Quote(tokens[1]);
             else if (version != kVersion)
                 problem = "unknown replay version " + std::string(tokens[1]) + " (this build reads version " +
                           std::to_string(kVersion) + ")";
             else if (tokens.size() > 2)
-                problem = "unexpected " + Quoted(tokens[2]) + " after the header";
+                problem = "unexpected " + Quote(tokens[2]) + " after the header";
             haveHeader = true;
         } else if (word == "seed") {
             uint64_t seed = 0;
@@ -238,7 +251,7 @@ std::optional<Replay> ReplayFile::Parse(std::string_view text, std::string* erro
             else if (haveFrame || endLine != 0)
                 problem = "seed must come before the first frame line";
             else if (!ParseInteger(tokens[1], seed))
-                problem = "bad seed " + Quoted(tokens[1]) + " (expected a whole number from 0)";
+                problem = "bad seed " + Quote(tokens[1]) + " (expected a whole number from 0)";
             replay.seed = seed;
             seedLine = lineNumber;
         } else if (word == "frame" || word == "end") {
@@ -247,7 +260,7 @@ std::optional<Replay> ReplayFile::Parse(std::string_view text, std::string* erro
             if (tokens.size() < 2)
                 problem = std::string(word) + ": missing the frame number";
             else if (!ParseInteger(tokens[1], frame))
-                problem = std::string(isEnd ? "bad end frame " : "bad frame number ") + Quoted(tokens[1]) +
+                problem = std::string(isEnd ? "bad end frame " : "bad frame number ") + Quote(tokens[1]) +
                           " (expected a whole number from 0)";
             else if (frame < 0)
                 problem = std::string(word) + " " + std::to_string(frame) + " is negative (frames count from 0)";
@@ -266,13 +279,13 @@ std::optional<Replay> ReplayFile::Parse(std::string_view text, std::string* erro
                 problem = "frame " + std::to_string(frame) + ": missing the event";
             } else {
                 InputEvent event;
-                problem = ParseEvent(std::span(tokens).subspan(2), event);
+                problem = ParseEvent(std::span(tokens).subspan(2), names, event);
                 replay.events.emplace_back(frame, std::move(event));
                 haveFrame = true;
                 lastFrame = frame;
             }
         } else {
-            problem = "unknown line " + Quoted(word) + " (expected frame, seed or end)";
+            problem = "unknown line " + Quote(word) + " (expected frame, seed or end)";
         }
     }
 
@@ -288,28 +301,18 @@ std::optional<Replay> ReplayFile::Parse(std::string_view text, std::string* erro
     return replay;
 }
 
-std::optional<Replay> ReplayFile::Load(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](std::string problem) -> std::optional<Replay> {
-        if (error)
-            *error = std::move(problem);
-        return std::nullopt;
-    };
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in)
-        return fail("cannot read replay " + file.string() + ": " + std::strerror(errno));
-    std::string text;
-    char buffer[64 * 1024];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-        text.append(buffer, count);
-    if (std::ferror(in.get()))
-        return fail("cannot read replay " + file.string() + ": " + std::strerror(errno));
-
+std::optional<Replay> ReplayFile::Load(const std::filesystem::path& file, const ReplayNames& names,
+                                       const std::atomic<bool>& stop, std::string* error) {
+    InputFile::Result read = InputFile::ReadStream(file, kMaxFileBytes, stop);
     std::string problem;
-    std::optional<Replay> replay = Parse(text, &problem);
-    if (!replay)
-        return fail(file.string() + ": " + problem);
-    return replay;
+    std::optional<Replay> replay;
+    if (read.status == InputFile::Status::Read && (replay = Parse(read.text, names, &problem)))
+        return replay;
+    if (error) {
+        *error = read.status == InputFile::Status::Read ? file.string() + ": " + problem
+                                                        : "cannot read replay " + file.string() + ": " + read.problem;
+    }
+    return std::nullopt;
 }
 
 std::string ReplayFile::Format(const Replay& replay) {

@@ -1,7 +1,10 @@
 #include "platform/core/Store.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FileDescriptor.h"
+#include "platform/core/InputFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Quote.h"
 
 #include <cassert>
 #include <cerrno>
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,76 +22,29 @@ namespace {
 
 constexpr std::string_view kHeader = "lanerider-prefs 1";
 constexpr std::string_view kEnd = "end ";
+constexpr int kMaxAside = 10000;
+constexpr size_t kMaxLoggedProblems = 20;
 
 std::string OsError(int error) {
     return std::strerror(error);
-}
-
-// Bad file text shown in a log line: short, on one line, printable.
-std::string Quote(std::string_view text) {
-    constexpr size_t kMax = 40;
-    std::string quoted = "'";
-    for (size_t i = 0; i < text.size() && i < kMax; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            quoted += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            quoted += escaped;
-        }
-    }
-    if (text.size() > kMax)
-        quoted += "...";
-    return quoted + "'";
 }
 
 std::string AtLine(int line, const std::string& problem) {
     return "line " + std::to_string(line) + ": " + problem;
 }
 
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 template <class T> bool ParseNumber(std::string_view text, T& value) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end;
-}
-
-enum class ReadResult { Absent, Read, Unreadable, Unusable };
-
-ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return ReadResult::Absent;
-        error = OsError(errno);
-        return ReadResult::Unusable;
-    }
-    // Opening a pipe or device could block or never end.
-    if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-        return ReadResult::Unreadable;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = OsError(errno);
-        return ReadResult::Unreadable;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            error = OsError(errno);
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (count == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(fd);
-    return ReadResult::Read;
 }
 
 // Renames without ever replacing an existing file. 0 when done, otherwise the errno (EEXIST when taken).
@@ -101,6 +58,65 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     if (::lstat(to.c_str(), &info) == 0)
         return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Writes `text` to a new file that must not exist yet. 0 when done, otherwise the errno (EEXIST when taken).
+int CopyNoReplace(std::string_view text, const std::filesystem::path& to) {
+    FileDescriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid())
+        return errno;
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t count = ::write(fd.get(), text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno;
+        written += static_cast<size_t>(count);
+    }
+    return ::fsync(fd.get()) == 0 ? fd.Close() : errno;
+}
+
+// Tries prefs.txt.corrupt-1, -2, ... with `place` until one is free. The name used, or empty with `error` set.
+std::filesystem::path SetAsideUnderFreeName(const std::filesystem::path& file,
+                                            const std::function<int(const std::filesystem::path&)>& place,
+                                            std::string& error) {
+    for (int n = 1; n <= kMaxAside; ++n) {
+        std::filesystem::path aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        const int result = place(aside);
+        if (result == EEXIST)
+            continue;
+        if (result == 0)
+            return aside;
+        error = "cannot keep it as " + aside.string() + ": " + OsError(result);
+        return {};
+    }
+    error = "cannot keep it aside: names up to " + file.filename().string() + ".corrupt-" + std::to_string(kMaxAside) +
+            " are taken";
+    return {};
+}
+
+// Reads one key=value line into `values`; returns what is wrong with it, or an empty string.
+std::string ParseEntry(std::string_view line, int lineNumber, std::map<std::string, int, std::less<>>& values,
+                       std::map<std::string, int, std::less<>>& lineOfKey) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return "not a key=value line " + Quote(line);
+    const std::string_view key = Trim(line.substr(0, equals));
+    const std::string_view number = Trim(line.substr(equals + 1));
+    if (!Store::IsValidKey(key))
+        return "bad key " + Quote(key);
+    int value = 0;
+    if (!ParseNumber(number, value)) {
+        int64_t wide = 0;
+        return (ParseNumber(number, wide) ? "value out of range for " : "bad number for ") + Quote(key) + ": " +
+               Quote(number);
+    }
+    if (const auto first = lineOfKey.find(key); first != lineOfKey.end())
+        return "duplicate key " + Quote(key) + " (the value on line " + std::to_string(first->second) + " is kept)";
+    lineOfKey.emplace(key, lineNumber);
+    values.emplace(key, value);
+    return {};
 }
 
 } // namespace
@@ -132,64 +148,68 @@ std::string Store::Serialize(const std::map<std::string, int, std::less<>>& valu
     return text;
 }
 
-std::string Store::Parse(std::string_view text, std::map<std::string, int, std::less<>>& values) {
+std::vector<std::string> Store::Parse(std::string_view text, std::map<std::string, int, std::less<>>& values) {
     values.clear();
-    if (text.empty())
-        return AtLine(1, "the file is empty");
-    std::map<std::string, int, std::less<>> parsed;
-    std::string_view previousKey;
+    std::vector<std::string> problems;
+    if (text.empty()) {
+        problems.push_back(AtLine(1, "the file is empty"));
+        return problems;
+    }
+    std::map<std::string, int, std::less<>> lineOfKey;
+    size_t entryLines = 0; // good or bad, as the end line counts them
+    int endLine = 0;
+    bool afterEndReported = false;
     int lineNumber = 0;
-    bool ended = false;
-    size_t position = 0;
-    while (position < text.size()) {
+    for (size_t position = 0; position < text.size();) {
         ++lineNumber;
         const size_t newline = text.find('\n', position);
-        if (newline == std::string_view::npos)
-            return AtLine(lineNumber, "cut off before its newline");
-        const std::string_view line = text.substr(position, newline - position);
-        position = newline + 1;
-        if (ended)
-            return AtLine(lineNumber, "text after the end line");
-        if (lineNumber == 1) {
-            if (line != kHeader)
-                return AtLine(1, "bad header " + Quote(line));
-            continue;
+        if (newline == std::string_view::npos) {
+            // The game ends every line it writes, so this one was cut off, perhaps inside its value.
+            problems.push_back(AtLine(lineNumber, "cut off before its newline: " + Quote(text.substr(position))));
+            break;
         }
+        std::string_view line = text.substr(position, newline - position);
+        position = newline + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+
+        if (lineNumber == 1) {
+            if (line == kHeader)
+                continue;
+            if (line.starts_with("lanerider-prefs")) {
+                problems.push_back(AtLine(1, "written in another format " + Quote(line) + ", so nothing is read"));
+                return problems;
+            }
+            problems.push_back(AtLine(1, "the header \"" + std::string(kHeader) + "\" is missing"));
+        }
+        line = Trim(line);
+        if (line.empty())
+            continue;
         if (line.starts_with(kEnd)) {
             size_t count = 0;
-            if (!ParseNumber(line.substr(kEnd.size()), count))
-                return AtLine(lineNumber, "bad end line " + Quote(line));
-            if (count != parsed.size()) {
-                return AtLine(lineNumber, "the end line counts " + std::to_string(count) + " entries but " +
-                                              std::to_string(parsed.size()) + " came before it");
-            }
-            ended = true;
+            if (endLine != 0)
+                problems.push_back(
+                    AtLine(lineNumber, "a second end line (the first is on line " + std::to_string(endLine) + ")"));
+            else if (!ParseNumber(Trim(line.substr(kEnd.size())), count))
+                problems.push_back(AtLine(lineNumber, "bad end line " + Quote(line)));
+            else if (count != entryLines)
+                problems.push_back(AtLine(lineNumber, "the end line counts " + std::to_string(count) + " entries but " +
+                                                          std::to_string(entryLines) +
+                                                          " came before it (lines are missing or were added)"));
+            endLine = endLine == 0 ? lineNumber : endLine;
             continue;
         }
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            return AtLine(lineNumber, "not a key=value line " + Quote(line));
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view number = line.substr(equals + 1);
-        if (!IsValidKey(key))
-            return AtLine(lineNumber, "bad key " + Quote(key));
-        int value = 0;
-        if (!ParseNumber(number, value)) {
-            int64_t wide = 0;
-            if (ParseNumber(number, wide))
-                return AtLine(lineNumber, "value out of range " + Quote(number));
-            return AtLine(lineNumber, "bad number " + Quote(number));
+        ++entryLines;
+        if (endLine != 0 && !afterEndReported) {
+            problems.push_back(AtLine(lineNumber, "settings after the end line (read all the same)"));
+            afterEndReported = true;
         }
-        if (!previousKey.empty() && key <= previousKey) {
-            return AtLine(lineNumber, (key == previousKey ? "duplicate key " : "key out of order ") + Quote(key));
-        }
-        parsed.emplace(key, value);
-        previousKey = key;
+        if (std::string problem = ParseEntry(line, lineNumber, values, lineOfKey); !problem.empty())
+            problems.push_back(AtLine(lineNumber, problem));
     }
-    if (!ended)
-        return AtLine(lineNumber + 1, "the end line is missing (truncated file)");
-    values = std::move(parsed);
-    return {};
+    if (endLine == 0)
+        problems.push_back(AtLine(lineNumber + 1, "the end line is missing (the file may be cut off)"));
+    return problems;
 }
 
 bool Store::Open(const std::filesystem::path& file) {
@@ -198,45 +218,58 @@ bool Store::Open(const std::filesystem::path& file) {
     _dirty = false;
     _unusable = false;
 
-    std::string text;
-    std::string error;
-    switch (ReadWholeFile(_file, text, error)) {
-    case ReadResult::Absent:
+    InputFile::Result read = InputFile::Read(_file, kMaxFileBytes);
+    switch (read.status) {
+    case InputFile::Status::Absent:
         return true;
-    case ReadResult::Unusable:
-        _log.Write("prefs: cannot use " + _file.string() + ": " + error + "; settings will not be saved");
-        _unusable = true;
-        return false;
-    case ReadResult::Unreadable:
-        return SetAside("cannot read " + _file.string() + " (" + error + ")");
-    case ReadResult::Read:
+    case InputFile::Status::Read:
         break;
+    case InputFile::Status::NotAFile:
+    case InputFile::Status::TooLarge:
+        return MoveAside(_file.string() + " " + read.problem);
+    case InputFile::Status::Failed:
+    case InputFile::Status::Stopped:
+        if (read.osError == EACCES || read.osError == EPERM)
+            return Unusable("cannot read " + _file.string() + ": " + read.problem +
+                            " (the file is not damaged and is left as it is; let the game read it)");
+        return Unusable("cannot read " + _file.string() + ": " + read.problem);
     }
-    const std::string problem = Parse(text, _values);
-    if (problem.empty())
-        return true;
-    return SetAside(_file.string() + " is corrupt at " + problem);
+    const std::vector<std::string> problems = Parse(read.text, _values);
+    return problems.empty() || KeepDamaged(read.text, problems);
 }
 
-bool Store::SetAside(const std::string& problem) {
-    constexpr int kMaxAside = 10000;
-    for (int n = 1; n <= kMaxAside; ++n) {
-        std::filesystem::path aside = _file;
-        aside += ".corrupt-" + std::to_string(n);
-        const int error = RenameNoReplace(_file, aside);
-        if (error == EEXIST)
-            continue;
-        if (error == 0) {
-            _log.Write("prefs: " + problem + "; moved it to " + aside.string() + " and started with empty settings");
-            return true;
-        }
-        _log.Write("prefs: " + problem + "; cannot move it to " + aside.string() + ": " + OsError(error) +
-                   "; settings will not be saved");
-        _unusable = true;
-        return false;
-    }
-    _log.Write("prefs: " + problem + "; cannot move it aside: names up to " + _file.filename().string() + ".corrupt-" +
-               std::to_string(kMaxAside) + " are taken; settings will not be saved");
+bool Store::MoveAside(const std::string& problem) {
+    std::string error;
+    const std::filesystem::path aside = SetAsideUnderFreeName(
+        _file, [&](const std::filesystem::path& to) { return RenameNoReplace(_file, to); }, error);
+    if (aside.empty())
+        return Unusable(problem + "; " + error);
+    _log.Write("prefs: " + problem + "; moved it to " + aside.string() + " and started with empty settings");
+    return true;
+}
+
+bool Store::KeepDamaged(std::string_view text, const std::vector<std::string>& problems) {
+    for (size_t i = 0; i < problems.size() && i < kMaxLoggedProblems; ++i)
+        _log.Write("prefs: " + _file.string() + " " + problems[i]);
+    if (problems.size() > kMaxLoggedProblems)
+        _log.Write("prefs: " + _file.string() + ": " + std::to_string(problems.size() - kMaxLoggedProblems) +
+                   " more problems");
+    const std::string damaged = _file.string() + " is damaged";
+    std::string error;
+    const std::filesystem::path aside = SetAsideUnderFreeName(
+        _file, [&](const std::filesystem::path& to) { return CopyNoReplace(text, to); }, error);
+    if (aside.empty())
+        return Unusable(damaged + "; " + error);
+    _log.Write("prefs: " + damaged + "; kept its " + std::to_string(_values.size()) +
+               " good settings, saved a copy as " + aside.string() + " and wrote a clean file");
+    // The clean file takes the damaged one's place at once, so the good values are safe from here on.
+    _dirty = true;
+    Flush();
+    return true;
+}
+
+bool Store::Unusable(const std::string& problem) {
+    _log.Write("prefs: " + problem + "; settings will not be saved");
     _unusable = true;
     return false;
 }

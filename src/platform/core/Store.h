@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lr {
 
@@ -17,6 +18,9 @@ class Log;
 //   lanerider-prefs 1
 //   key=value          (one line per entry, sorted by key, value a decimal 32-bit int)
 //   end N              (N = number of entries; the file ends with this line and its newline)
+// The reader is forgiving where a person edits the file by hand: keys in any order, blank lines, spaces around
+// the `=` and Windows line ends are fine. A line it cannot use is skipped and reported with its line number;
+// every good line is still loaded.
 class Store {
 public:
     explicit Store(Log& log);
@@ -25,10 +29,13 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Loads the file; an absent file gives an empty store. A corrupt, truncated or unreadable file is logged in
-    // one line, renamed aside to a free name (prefs.txt.corrupt-1, -2, ...; never overwriting) and the store starts
-    // empty; that still returns true. False only when the store cannot be used at all (the reason is logged), for
-    // instance when a bad file cannot be moved aside; Flush then refuses, so the bad file is never overwritten.
+    // Loads the file; an absent file gives an empty store. When some lines are bad, each one is logged with its
+    // line number, the good ones are loaded, the damaged file is kept under a free name (prefs.txt.corrupt-1, -2,
+    // ...; never overwriting) and a clean file with the good values takes its place. Something that is not a file
+    // (a directory) or too large to be one is moved aside the same way and the store starts empty. All of that
+    // still returns true. False only when the store cannot be used at all (the reason is logged): the file cannot
+    // be read (permission; it is not called corrupt and is left alone), or a damaged file cannot be kept aside.
+    // Flush then refuses, so a file the game could not read is never overwritten.
     bool Open(const std::filesystem::path& file);
 
     bool Has(std::string_view key) const;
@@ -52,13 +59,18 @@ public:
     // Non-empty printable ASCII with no space, '=' or '#'.
     static bool IsValidKey(std::string_view key);
 
-    // The file text for the given values, and the parser for it; Parse returns an empty string when the text is
-    // valid, otherwise what is wrong and on which line.
+    // The file text for the given values, and the reader for it: Parse loads every good line into `values` and
+    // returns what is wrong, one "line N: ..." entry per problem (empty for a clean file).
     static std::string Serialize(const std::map<std::string, int, std::less<>>& values);
-    static std::string Parse(std::string_view text, std::map<std::string, int, std::less<>>& values);
+    static std::vector<std::string> Parse(std::string_view text, std::map<std::string, int, std::less<>>& values);
+
+    // A larger file is not a settings file (a few hundred bytes is usual).
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 private:
-    bool SetAside(const std::string& problem);
+    bool MoveAside(const std::string& problem);
+    bool KeepDamaged(std::string_view text, const std::vector<std::string>& problems);
+    bool Unusable(const std::string& problem);
 
     Log& _log;
     std::filesystem::path _file;

@@ -44,21 +44,18 @@ std::vector<Animator::Pending>::iterator Animator::Ready(std::string_view name) 
 }
 
 void Animator::OnCreate() {
-    auto report = [&](const std::string& what) {
-        world().log().Write("Animator on " + gameObject().name() + ": " + what);
-    };
     for (const AnimatorTransition& t : transitions) {
         if (!t.from.empty() && !HasState(t.from))
-            report("transition on " + t.trigger + " from unknown state " + t.from + " is ignored");
+            Report("transition on " + t.trigger + " from unknown state " + t.from + " is ignored");
         if (!HasState(t.to))
-            report("transition on " + t.trigger + " to unknown state " + t.to + " is ignored");
+            Report("transition on " + t.trigger + " to unknown state " + t.to + " is ignored");
     }
     for (const AnimatorState& s : states) {
         if (!s.next.empty() && !HasState(s.next))
-            report("state " + s.name + " moves on to unknown state " + s.next + "; it holds instead");
+            Report("state " + s.name + " moves on to unknown state " + s.next + "; it holds instead");
     }
     if (!defaultState.empty() && !HasState(defaultState))
-        report("default state " + defaultState + " is unknown; starting in the first state");
+        Report("default state " + defaultState + " is unknown; starting in the first state");
 }
 
 void Animator::OnEnable() {

@@ -11,13 +11,11 @@ AudioSource::AudioSource(const AudioSource& other)
 
 bool AudioSource::CanPlay(const AudioClipPtr& what, const char* operation) {
     if (!isActiveAndEnabled()) {
-        world().log().Write(std::string("Audio source on ") + gameObject().name() + " is not active; " + operation +
-                            " ignored");
+        Report(std::string("not active; ") + operation + " ignored");
         return false;
     }
     if (!what || what->empty()) {
-        world().log().Write(std::string("Audio source on ") + gameObject().name() + ": " + operation +
-                            (what ? " of an empty clip " + what->name() : std::string(" with no clip")));
+        Report(operation + (what ? " of an empty clip " + what->name() : std::string(" with no clip")));
         return false;
     }
     return true;

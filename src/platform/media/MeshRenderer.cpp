@@ -11,7 +11,7 @@ MeshBounds MeshRenderer::bounds() const {
 void MeshRenderer::OnCreate() {
     std::string problem = mesh.Problem();
     if (!problem.empty())
-        world().log().Write("Mesh of " + gameObject().name() + " cannot be drawn: " + problem);
+        Report("its mesh cannot be drawn: " + problem);
 }
 
 } // namespace lr

@@ -116,24 +116,24 @@ void Collider::OnDestroy() {
         physics->Forget(*this);
 }
 
-void Collider::WarnOnce(std::string_view kind, std::string_view problem) const {
+void Collider::WarnOnce(std::string_view problem) const {
     if (_warned)
         return;
     _warned = true;
-    world().log().Write(std::string(kind) + " on " + gameObject().name() + ": " + std::string(problem));
+    Report(problem);
 }
 
-float Collider::CheckedLength(float value, std::string_view kind, std::string_view what) const {
+float Collider::CheckedLength(float value, std::string_view what) const {
     if (std::isfinite(value) && value > 0.0f)
         return value;
-    WarnOnce(kind, std::string(what) + " " + Format(value) + " is not positive; using " + Format(kMinimumSize));
+    WarnOnce(std::string(what) + " " + Format(value) + " is not positive; using " + Format(kMinimumSize));
     return kMinimumSize;
 }
 
-glm::vec3 Collider::CheckedPoint(glm::vec3 value, std::string_view kind, std::string_view what) const {
+glm::vec3 Collider::CheckedPoint(glm::vec3 value, std::string_view what) const {
     if (Finite(value))
         return value;
-    WarnOnce(kind, std::string(what) + " is not finite; using (0, 0, 0)");
+    WarnOnce(std::string(what) + " is not finite; using (0, 0, 0)");
     return glm::vec3(0.0f);
 }
 

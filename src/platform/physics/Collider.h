@@ -69,11 +69,11 @@ protected:
     void OnDestroy() override;
 
     // `value` when it is a positive finite number, else kMinimumSize, with one log line for this collider
-    // ("<kind> on <object>: <what> <value> is not positive; using 0.001").
-    float CheckedLength(float value, std::string_view kind, std::string_view what) const;
-    glm::vec3 CheckedPoint(glm::vec3 value, std::string_view kind, std::string_view what) const;
-    // Writes "<kind> on <object>: <problem>" the first time this collider has a problem.
-    void WarnOnce(std::string_view kind, std::string_view problem) const;
+    // ("BoxCollider on <object>: <what> <value> is not positive; using 0.001").
+    float CheckedLength(float value, std::string_view what) const;
+    glm::vec3 CheckedPoint(glm::vec3 value, std::string_view what) const;
+    // Reports the problem (see Component::Report) the first time this collider has one.
+    void WarnOnce(std::string_view problem) const;
 
 private:
     mutable bool _warned = false;

@@ -18,8 +18,7 @@ bool Rigidbody::CheckInput(glm::vec3 value, const char* operation) {
         return true;
     if (!_warnedInput && attached()) {
         _warnedInput = true;
-        world().log().Write("Rigidbody on " + gameObject().name() + ": " + operation +
-                            " with a non-finite value is ignored");
+        Report(std::string(operation) + " with a non-finite value is ignored");
     }
     return false;
 }

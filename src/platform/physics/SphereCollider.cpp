@@ -5,8 +5,8 @@ namespace lr {
 Collider::Shape SphereCollider::shape() const {
     Shape s;
     s.kind = Shape::Kind::Sphere;
-    s.center = CheckedPoint(center, "SphereCollider", "center");
-    s.radius = CheckedLength(radius, "SphereCollider", "radius");
+    s.center = CheckedPoint(center, "center");
+    s.radius = CheckedLength(radius, "radius");
     return s;
 }
 

@@ -23,7 +23,10 @@ void AnalyticsRecorder::Record(Event event) {
             world().log().Write("Analytics: cannot write " + _file.string());
         }
     }
+    if (_events.size() == kKeptEvents)
+        _events.pop_front();
     _events.push_back(std::move(event));
+    ++_recorded;
 }
 
 } // namespace lr

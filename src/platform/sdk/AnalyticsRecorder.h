@@ -2,11 +2,11 @@
 
 #include "platform/core/Service.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace lr {
 
@@ -22,14 +22,20 @@ public:
 
     using Service::Service;
 
+    // The latest events kept in memory for events(); older ones live on in the log and the file only.
+    static constexpr size_t kKeptEvents = 1000;
+
     // Appends every later event to `file`; without a file, events only go to the log and to events().
     void SetFile(std::filesystem::path file) { _file = std::move(file); }
     void Record(Event event);
-    const std::vector<Event>& events() const { return _events; }
+    // The latest kKeptEvents events, oldest first, and how many there were in all.
+    const std::deque<Event>& events() const { return _events; }
+    size_t recordedCount() const { return _recorded; }
 
 private:
     std::filesystem::path _file;
-    std::vector<Event> _events;
+    std::deque<Event> _events;
+    size_t _recorded = 0;
     bool _fileFailed = false;
 };
 

@@ -18,7 +18,10 @@ std::vector<int> HapticsSdk::Pattern(HapticKind kind) {
 
 void HapticsSdk::Play(HapticKind kind) {
     bool played = isMobilePlatform || static_cast<bool>(rumble);
+    if (_requests.size() == kKeptRequests)
+        _requests.pop_front();
     _requests.push_back({kind, played});
+    ++_requested;
     if (rumble)
         rumble(kind);
 }

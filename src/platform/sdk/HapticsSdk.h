@@ -2,6 +2,7 @@
 
 #include "platform/core/Service.h"
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -9,14 +10,17 @@ namespace lr {
 
 enum class HapticKind { Pop, Peek, Nope, Long };
 
-// Stand-in for the haptics plugin and the handheld vibration. Every request is recorded; a request is played
-// only on a mobile device (never on this desktop build, where the window may route it to a gamepad's rumble).
+// Stand-in for the haptics plugin and the handheld vibration. Every request is recorded (the latest kKeptRequests
+// are kept); a request is played only on a mobile device (never on this desktop build, where the window may route
+// it to a gamepad's rumble).
 class HapticsSdk : public Service {
 public:
     struct Request {
         HapticKind kind;
         bool played;
     };
+
+    static constexpr size_t kKeptRequests = 1000;
 
     using Service::Service;
 
@@ -27,7 +31,9 @@ public:
     void HandheldVibrate() { Play(HapticKind::Long); }
 
     bool initialized() const { return _initialized; }
-    const std::vector<Request>& requests() const { return _requests; }
+    // The latest requests, oldest first, and how many there were in all.
+    const std::deque<Request>& requests() const { return _requests; }
+    size_t requestCount() const { return _requested; }
     void ClearRequests() { _requests.clear(); }
 
     bool isMobilePlatform = false;
@@ -41,7 +47,8 @@ private:
     void Play(HapticKind kind);
 
     bool _initialized = false;
-    std::vector<Request> _requests;
+    std::deque<Request> _requests;
+    size_t _requested = 0;
 };
 
 } // namespace lr

@@ -43,8 +43,7 @@ void TweenAnimation::OnDisable() {
 
 void TweenAnimation::Play() {
     if (!isActiveAndEnabled()) {
-        world().log().Write("Tween animation on " + gameObject().name() +
-                            " not played: it is not enabled on an active object");
+        Report("not played: it is not enabled on an active object");
         return;
     }
     ReleasePosition();
@@ -53,13 +52,11 @@ void TweenAnimation::Play() {
         const Step& step = steps[i];
         if (!(step.duration > 0.0f)) {
             std::ostringstream line;
-            line << "Tween animation on " << gameObject().name() << ": step " << i << " has duration " << step.duration
-                 << " s, which is not positive; it is skipped";
-            world().log().Write(line.str());
+            line << "step " << i << " has duration " << step.duration << " s, which is not positive; it is skipped";
+            Report(line.str());
         }
         if (step.vibrato < 1) {
-            world().log().Write("Tween animation on " + gameObject().name() + ": step " + std::to_string(i) +
-                                " has vibrato " + std::to_string(step.vibrato) + "; using 1");
+            Report("step " + std::to_string(i) + " has vibrato " + std::to_string(step.vibrato) + "; using 1");
         }
     }
     _playing = !steps.empty();

@@ -19,7 +19,9 @@ struct ButtonNames {
     static constexpr const char* ShopButton = "ShopButton";
     static constexpr const char* FacebookButton = "FacebookButton";
     static constexpr const char* TwitterButton = "TwitterButton";
+    static constexpr const char* AdCloseButton = "AdCloseButton"; // closes a full-screen ad
 
+    // The controls of the game's screens (the ad's close control comes with the ad).
     static constexpr std::array<const char*, 13> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,

@@ -1,6 +1,9 @@
 #include "platform/core/InputRecorder.h"
 
+#include "platform/core/KillDuringWrites.h"
 #include "platform/core/ReplayInput.h"
+
+#include "platform/core/TestReplayNames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 
 namespace lr {
 namespace {
+
+const std::atomic<bool> kNoStop{false};
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -53,7 +58,7 @@ TEST_F(InputRecorderTest, SavedRecordingLoadsBackTheSame) {
     std::string error;
     std::ofstream(file) << "an older recording\n";
     ASSERT_TRUE(recorder.Save(file, &error)) << error;
-    const std::optional<Replay> loaded = ReplayFile::Load(file, &error);
+    const std::optional<Replay> loaded = ReplayFile::Load(file, test::TestReplayNames(), kNoStop, &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(*loaded, recorder.replay());
     EXPECT_EQ(loaded->seed, 42u);
@@ -71,7 +76,7 @@ TEST_F(InputRecorderTest, RecordingAReplayedRunGivesTheSameReplay) {
                              "frame 310 key MainAction\n"
                              "end 500\n";
     std::string error;
-    const std::optional<Replay> original = ReplayFile::Parse(text, &error);
+    const std::optional<Replay> original = ReplayFile::Parse(text, test::TestReplayNames(), &error);
     ASSERT_TRUE(original) << error;
     ReplayInput source(*original);
     InputRecorder recorder;
@@ -111,6 +116,38 @@ TEST_F(InputRecorderTest, FailedSaveNamesThePathAndKeepsTheOldFile) {
     EXPECT_FALSE(good.Save(taken, &error));
     EXPECT_EQ(error.rfind("cannot save replay " + taken.string() + ": ", 0), 0u) << error;
     EXPECT_EQ(FilesInDir(), 2u); // run.replay and the directory: no temporary left behind
+}
+
+TEST_F(InputRecorderTest, AKillDuringSavesLeavesTheOldOrTheNewRecording) {
+    InputRecorder shortRun;
+    shortRun.SetSeed(1);
+    shortRun.Record(5, InputEvent::PressControl("StartButton"));
+    shortRun.Finish(10);
+    InputRecorder longRun;
+    longRun.SetSeed(2);
+    for (int64_t frame = 0; frame < 2000; ++frame)
+        longRun.Record(frame, InputEvent::TouchAt(int(frame % 5), TouchPhase::Moved, float(frame) / 3, 700));
+    longRun.Finish(2500);
+    std::string error;
+    ASSERT_TRUE(shortRun.Save(file, &error)) << error;
+
+    test::KillDuringWrites(
+        20,
+        [&](const std::function<void()>& ready) {
+            for (int i = 0; i < 100000; ++i) {
+                if (!longRun.Save(file, nullptr))
+                    return false;
+                ready();
+                if (!shortRun.Save(file, nullptr))
+                    return false;
+            }
+            return true;
+        },
+        [&](int round) {
+            const std::optional<Replay> left = ReplayFile::Load(file, test::TestReplayNames(), kNoStop, &error);
+            ASSERT_TRUE(left) << "round " << round << ": " << error;
+            ASSERT_TRUE(*left == shortRun.replay() || *left == longRun.replay()) << "round " << round;
+        });
 }
 
 } // namespace

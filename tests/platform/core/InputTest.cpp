@@ -58,6 +58,35 @@ TEST(InputTest, TouchesAgeFromBeganToStationaryAndEndedOnesLeaveNextFrame) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST(InputTest, ManyFingersKeepTheirOwnTouchesAcrossFrames) {
+    Input input;
+    input.BeginFrame();
+    for (int finger = 0; finger < 1000; ++finger)
+        input.Apply(InputEvent::TouchAt(finger, TouchPhase::Began, float(finger), 0));
+    ASSERT_EQ(input.touchCount(), 1000);
+
+    input.BeginFrame();
+    for (int finger = 0; finger < 1000; finger += 2)
+        input.Apply(InputEvent::TouchAt(finger, TouchPhase::Ended, float(finger), 1));
+    input.Apply(InputEvent::TouchAt(501, TouchPhase::Moved, 501, 1));
+    EXPECT_EQ(input.touchCount(), 1000);
+
+    // The ended touches are gone; the others are found where they now are, and an id can start over.
+    input.BeginFrame();
+    input.Apply(InputEvent::TouchAt(501, TouchPhase::Moved, 501, 2));
+    input.Apply(InputEvent::TouchAt(999, TouchPhase::Ended, 999, 2));
+    input.Apply(InputEvent::TouchAt(0, TouchPhase::Began, 0, 2));
+    ASSERT_EQ(input.touchCount(), 501);
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(input.touches()[size_t(i)].fingerId, 2 * i + 1);
+    EXPECT_EQ(input.touches()[250].position, glm::vec2(501, 2));
+    EXPECT_EQ(input.touches()[250].phase, TouchPhase::Moved);
+    EXPECT_EQ(input.touches()[499].phase, TouchPhase::Ended);
+    EXPECT_EQ(input.touches()[500].fingerId, 0);
+    EXPECT_EQ(input.touches()[500].phase, TouchPhase::Began);
+    EXPECT_EQ(input.touches()[1].phase, TouchPhase::Stationary);
+}
+
 TEST(InputTest, ButtonEdgesAndActionsLastOneFrame) {
     struct Frame {
         std::vector<InputEvent> events;

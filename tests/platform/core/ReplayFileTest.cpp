@@ -1,14 +1,25 @@
 #include "platform/core/ReplayFile.h"
 
+#include "platform/core/TempDir.h"
+#include "platform/core/TestReplayNames.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lr {
 namespace {
+
+const std::atomic<bool> kNoStop{false};
 
 using Kind = InputEvent::Kind;
 
@@ -27,7 +38,7 @@ TEST(ReplayFileTest, ParsesEveryLineKind) {
                              "frame 311 touch 3 cancelled 0.25 1e3\n"
                              "end 400\n";
     std::string error;
-    const std::optional<Replay> replay = ReplayFile::Parse(text, &error);
+    const std::optional<Replay> replay = ReplayFile::Parse(text, test::TestReplayNames(), &error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->seed, 7u);
     EXPECT_EQ(replay->endFrame, 400);
@@ -43,7 +54,7 @@ TEST(ReplayFileTest, ParsesEveryLineKind) {
     };
     EXPECT_EQ(replay->events, expected);
 
-    const std::optional<Replay> bare = ReplayFile::Parse("lanerider-replay 1", &error);
+    const std::optional<Replay> bare = ReplayFile::Parse("lanerider-replay 1", test::TestReplayNames(), &error);
     ASSERT_TRUE(bare) << error;
     EXPECT_EQ(*bare, Replay{});
 }
@@ -74,6 +85,12 @@ TEST(ReplayFileTest, ErrorsNameTheLineAndTheProblem) {
         {h + "frame 1 down 1 2 2\n", 2, "bad button \"2\" (expected 0 or 1)"},
         {h + "frame 1 up -1\n", 2, "bad button \"-1\""},
         {h + "frame 1 press Start-Button\n", 2, "bad control name \"Start-Button\""},
+        {h + "frame 1 press NoSuchButton\n", 2,
+         "unknown control \"NoSuchButton\" (expected StartButton, PauseButton or Start_Button2)"},
+        {h + "frame 1 key Jump\n", 2, "unknown key \"Jump\" (expected MainAction)"},
+        {h + "frame 1 \x1b[2J\x07\n", 2, "unknown event \"\\x1b[2J\\x07\""},
+        {h + "frame 1 " + std::string(3'000'000, 'x') + "\n", 2, "\"... (3000000 bytes)"},
+        {h + "frame 1 touch 0 began 1 \"2\"\n", 2, "bad y \"\\\"2\\\"\""},
         {h + "frame x up\n", 2, "bad frame number \"x\""},
         {h + "frame 1.5 up\n", 2, "bad frame number \"1.5\""},
         {h + "frame 99999999999999999999 up\n", 2, "bad frame number"},
@@ -99,11 +116,14 @@ TEST(ReplayFileTest, ErrorsNameTheLineAndTheProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        EXPECT_FALSE(ReplayFile::Parse(c.text, &error));
+        EXPECT_FALSE(ReplayFile::Parse(c.text, test::TestReplayNames(), &error));
         const std::string prefix = c.line > 0 ? "line " + std::to_string(c.line) + ": " : "";
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
-        EXPECT_FALSE(ReplayFile::Parse(c.text, nullptr)); // no error wanted: still fails cleanly
+        // Text from the file reaches a terminal only escaped and shortened.
+        EXPECT_LT(error.size(), 200u);
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; }));
+        EXPECT_FALSE(ReplayFile::Parse(c.text, test::TestReplayNames(), nullptr)); // no error wanted: still fails
     }
 }
 
@@ -129,7 +149,7 @@ TEST(ReplayFileTest, FormatReadsBackExactly) {
     std::string error;
     ASSERT_TRUE(ReplayFile::Check(replay, &error)) << error;
     const std::string text = ReplayFile::Format(replay);
-    const std::optional<Replay> back = ReplayFile::Parse(text, &error);
+    const std::optional<Replay> back = ReplayFile::Parse(text, test::TestReplayNames(), &error);
     ASSERT_TRUE(back) << error << "\n" << text;
     EXPECT_EQ(*back, replay);
     ASSERT_EQ(back->events.size(), replay.events.size());
@@ -174,32 +194,107 @@ TEST(ReplayFileTest, CheckRejectsWhatTheFileCannotHold) {
         EXPECT_FALSE(ReplayFile::Check(c.replay, &error)) << c.fragment;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         // What Check refuses, Format cannot make into a file that loads as the same replay.
-        const std::optional<Replay> back = ReplayFile::Parse(ReplayFile::Format(c.replay), nullptr);
+        const std::optional<Replay> back =
+            ReplayFile::Parse(ReplayFile::Format(c.replay), test::TestReplayNames(), nullptr);
         EXPECT_TRUE(!back || !(*back == c.replay)) << c.fragment;
     }
 }
 
 TEST(ReplayFileTest, LoadNamesTheFileInItsErrors) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lr-replay-load-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempDir dir;
     const std::filesystem::path file = dir / "replay.txt";
-    std::ofstream(file) << "lanerider-replay 1\nseed 3\nframe 5 key MainAction\n";
+    test::WriteAll(file, "lanerider-replay 1\nseed 3\nframe 5 key MainAction\n");
     std::string error;
-    const std::optional<Replay> replay = ReplayFile::Load(file, &error);
+    const std::optional<Replay> replay = ReplayFile::Load(file, test::TestReplayNames(), kNoStop, &error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->seed, 3u);
     EXPECT_EQ(replay->events.size(), 1u);
 
-    std::ofstream(file) << "lanerider-replay 1\nseed 3\n\nframe 5 jump\n";
-    EXPECT_FALSE(ReplayFile::Load(file, &error));
+    test::WriteAll(file, "lanerider-replay 1\nseed 3\n\nframe 5 jump\n");
+    EXPECT_FALSE(ReplayFile::Load(file, test::TestReplayNames(), kNoStop, &error));
     EXPECT_EQ(error, file.string() + ": line 4: unknown event \"jump\" (expected press, key, down, move, up or touch)");
 
-    EXPECT_FALSE(ReplayFile::Load(dir / "missing.txt", &error));
-    EXPECT_EQ(error, "cannot read replay " + (dir / "missing.txt").string() + ": No such file or directory");
-    EXPECT_FALSE(ReplayFile::Load(dir, &error)); // a directory opens but cannot be read
-    EXPECT_NE(error.find("cannot read replay " + dir.string() + ": "), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    };
+    const std::filesystem::path huge = dir / "huge.txt";
+    std::filesystem::resize_file((test::WriteAll(huge, ""), huge), ReplayFile::kMaxFileBytes + 1);
+    const Case cases[] = {
+        {dir / "missing.txt", "No such file or directory"},
+        {dir.path(), "is a directory"},
+        {"/dev/zero", "is a device or terminal, not a file"},
+        {huge, "is larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ReplayFile::Load(c.file, test::TestReplayNames(), kNoStop, &error));
+        EXPECT_EQ(error, "cannot read replay " + c.file.string() + ": " + c.reason);
+    }
+}
+
+TEST(ReplayFileTest, APipeIsReadUntilItEndsItsBoundOrAStop) {
+    test::TempDir dir;
+    const std::filesystem::path fifo = dir / "replay.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto writeToFifo = [&](std::function<void(int)> write) {
+        return std::async(std::launch::async, [&fifo, write] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            if (fd >= 0) {
+                write(fd);
+                ::close(fd);
+            }
+        });
+    };
+    std::string error;
+    {
+        auto writer = writeToFifo([](int fd) {
+            const std::string text = "lanerider-replay 1\nframe 2 key MainAction\n";
+            EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        });
+        std::optional<Replay> replay;
+        // The pipe reads as empty until the writer has opened it.
+        for (int i = 0; i < 200 && !(replay = ReplayFile::Load(fifo, test::TestReplayNames(), kNoStop, &error)); ++i)
+            ::usleep(5000);
+        ASSERT_TRUE(replay) << error;
+        EXPECT_EQ(replay->events.size(), 1u);
+    }
+    {
+        // An endless stream, as `--replay /dev/stdin < /dev/zero` gives, stops at the bound.
+        std::atomic<bool> done{false};
+        auto writer = writeToFifo([&](int fd) {
+            const std::vector<char> zeros(1 << 16, 0);
+            while (!done && ::write(fd, zeros.data(), zeros.size()) > 0) {
+            }
+        });
+        ::signal(SIGPIPE, SIG_IGN);
+        for (int i = 0; i < 200 && ReplayFile::Load(fifo, test::TestReplayNames(), kNoStop, &error) == std::nullopt &&
+                        error.find("larger") == std::string::npos;
+             ++i)
+            ::usleep(5000);
+        done = true;
+        EXPECT_EQ(error, "cannot read replay " + fifo.string() + ": is larger than 64 MiB");
+    }
+    {
+        // A writer that never writes nor ends is given up on as soon as a stop is asked for.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> release{false};
+        auto writer = writeToFifo([&](int) {
+            while (!release)
+                ::usleep(1000);
+        });
+        auto stopper = std::async(std::launch::async, [&] {
+            ::usleep(50'000);
+            stop = true;
+        });
+        std::optional<Replay> replay;
+        for (int i = 0; i < 200 && !(replay = ReplayFile::Load(fifo, test::TestReplayNames(), stop, &error)) &&
+                        error.find("stopped") == std::string::npos;
+             ++i)
+            ::usleep(1000);
+        release = true;
+        EXPECT_FALSE(replay);
+        EXPECT_EQ(error, "cannot read replay " + fifo.string() + ": reading was stopped");
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/core/ReplayInput.h"
 
+#include "platform/core/TestReplayNames.h"
+
 #include <gtest/gtest.h>
 
 namespace lr {
@@ -19,7 +21,7 @@ TEST(ReplayInputTest, GivesEachFrameItsEventsInFileOrder) {
                                                            "frame 2 up\n"
                                                            "frame 2 down 5 5 1\n"
                                                            "frame 5 key MainAction\n",
-                                                           &error);
+                                                           test::TestReplayNames(), &error);
     ASSERT_TRUE(replay) << error;
     ReplayInput input(*replay);
 

@@ -78,11 +78,11 @@ TEST(AudioSourceTest, StoppingOrHidingTheSourceSilencesWhatItStarted) {
     EXPECT_EQ(sound.backend->stopped().size(), 2u);
 
     sound.source->Play(); // inactive: refused with a line
-    EXPECT_TRUE(sound.log->Contains("Audio source on Rider is not active"));
+    EXPECT_TRUE(sound.log->Contains("AudioSource on Rider: not active; Play ignored"));
     sound.source->gameObject().SetActive(true);
     sound.source->clip = nullptr;
     sound.source->Play();
-    EXPECT_TRUE(sound.log->Contains("Audio source on Rider: Play with no clip"));
+    EXPECT_TRUE(sound.log->Contains("AudioSource on Rider: Play with no clip"));
     EXPECT_EQ(sound.backend->plays().size(), 2u);
 }
 

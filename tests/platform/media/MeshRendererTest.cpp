@@ -36,7 +36,8 @@ TEST(MeshRendererTest, AMeshThatCannotBeDrawnIsReportedByObject) {
     road.indices = {0, 2, 3};
     auto* renderer = world.CreateObject("Chunk")->AddComponent<MeshRenderer>(Mesh::Generated(road));
     EXPECT_FALSE(renderer->drawable());
-    EXPECT_TRUE(log->Contains("Mesh of Chunk cannot be drawn: index 2 is 3 but there are only 3 vertices"));
+    EXPECT_TRUE(
+        log->Contains("MeshRenderer on Chunk: its mesh cannot be drawn: index 2 is 3 but there are only 3 vertices"));
 
     road.indices = {0, 2, 1};
     Mesh good = Mesh::Generated(road);

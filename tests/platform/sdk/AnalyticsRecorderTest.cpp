@@ -45,6 +45,29 @@ TEST(AnalyticsRecorderTest, EventsReachTheLogAndTheJsonLinesFileWithoutTheDevKey
     std::filesystem::remove(file);
 }
 
+TEST(AnalyticsRecorderTest, MemoryHoldsOnlyTheLatestEventsWhileTheFileGetsEveryOne) {
+    World world;
+    world.Register<AnalyticsRecorder>();
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "lanerider-analytics-bound-test.jsonl";
+    std::filesystem::remove(file);
+    auto& recorder = world.System<AnalyticsRecorder>();
+    recorder.SetFile(file);
+    const size_t total = AnalyticsRecorder::kKeptEvents + 5;
+    for (size_t i = 0; i < total; ++i)
+        recorder.Record({"facebook", "fb_event_" + std::to_string(i), {}, {}});
+    EXPECT_EQ(recorder.events().size(), AnalyticsRecorder::kKeptEvents);
+    EXPECT_EQ(recorder.events().front().name, "fb_event_5");
+    EXPECT_EQ(recorder.events().back().name, "fb_event_" + std::to_string(total - 1));
+    EXPECT_EQ(recorder.recordedCount(), total);
+
+    std::ifstream in(file);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_EQ(lines, total);
+    std::filesystem::remove(file);
+}
+
 TEST(AnalyticsRecorderTest, AppEventsInitialisationCanFailAndTheCoverCallbackReportsShown) {
     World world;
     auto& sdk = world.Register<AppEventsSdk>();

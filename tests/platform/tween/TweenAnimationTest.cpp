@@ -126,7 +126,7 @@ TEST_F(TweenAnimationTest, DisablingMidShakeReturnsToThePoseAndPlayWhileDisabled
     EXPECT_FALSE(shake->isPlaying());
 
     shake->Play();
-    EXPECT_TRUE(log->Contains("Tween animation on Main Camera not played"));
+    EXPECT_TRUE(log->Contains("TweenAnimation on Main Camera: not played"));
     world.RunFrames(10);
     ExpectAtRest();
 }
