@@ -1,7 +1,6 @@
 #include "platform/physics/BodySync.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ struct Waker : btBroadphaseAabbCallback {
 
 } // namespace
 
-BodySync::BodySync(btDiscreteDynamicsWorld& dynamics, Log& log) : _dynamics(dynamics), _log(log), _shapes(log) {}
+BodySync::BodySync(btDiscreteDynamicsWorld& dynamics) : _dynamics(dynamics) {}
 
 BodySync::~BodySync() {
     for (auto& body : _bodies) {
@@ -49,10 +48,6 @@ BodySync::~BodySync() {
         if (collider->inWorld)
             _dynamics.removeCollisionObject(collider->object.get());
     }
-}
-
-void BodySync::Warn(const std::string& line) {
-    _log.Write(line);
 }
 
 // --- Registration ------------------------------------------------------------------------------------------------
@@ -235,8 +230,7 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
     }
     if (!rec.poseFinite) {
         if (!rec.warnedPose) {
-            Warn(std::string(ShapeBuilder::KindName(collider.shape().kind)) + " on " + collider.gameObject().name() +
-                 " has a non-finite position, rotation or scale; it is left where it was");
+            collider.Report("its position, rotation or scale is not finite; it is left where it was");
         }
         rec.warnedPose = true;
         rec.skip = true;
@@ -260,8 +254,7 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
     bool trigger = collider.isTrigger;
     bool isMesh = shape.kind == Collider::Shape::Kind::Mesh;
     if (isMesh && owner && !rec.warnedMesh) {
-        Warn("MeshCollider on " + collider.gameObject().name() +
-             " is under a rigid body; meshes are static, so it stays a separate collider");
+        collider.Report("it is under a rigid body; meshes are static, so it stays a separate collider");
         rec.warnedMesh = true;
     }
     bool wantPart = owner && !trigger && !isMesh;
@@ -391,8 +384,7 @@ float BodySync::CheckedMass(BodyRecord& body) {
     if (std::isfinite(mass) && mass > 0.0f)
         return mass;
     if (!body.warnedMass) {
-        Warn("Rigidbody on " + body.body->gameObject().name() + ": mass " + Format(mass) + " is not positive; using " +
-             Format(Collider::kMinimumSize));
+        body.body->Report("mass " + Format(mass) + " is not positive; using " + Format(Collider::kMinimumSize));
     }
     body.warnedMass = true;
     return Collider::kMinimumSize;
@@ -541,8 +533,7 @@ void BodySync::Sync(float dt, glm::vec3 gravity, const ContactTracker& tracker) 
         body->partsHear = PhysicsCallbacks::None;
         body->skip = !Finite(body->position) || !Finite(body->rotation);
         if (body->skip && !body->warnedPose) {
-            Warn("Rigidbody on " + body->body->gameObject().name() +
-                 " has a non-finite position or rotation; it is left where it was");
+            body->body->Report("its position or rotation is not finite; it is left where it was");
         }
         body->warnedPose = body->skip;
     }
@@ -570,8 +561,7 @@ void BodySync::WriteBack() {
             if (!Finite(position) || !Finite(rotation) || !Finite(Glm(rigid.getLinearVelocity())) ||
                 !Finite(Glm(rigid.getAngularVelocity()))) {
                 if (!body->warnedSimulation) {
-                    Warn("Rigidbody on " + component.gameObject().name() +
-                         " was driven to a non-finite pose; it is put back where it was, at rest");
+                    component.Report("it was driven to a non-finite pose; it is put back where it was, at rest");
                 }
                 body->warnedSimulation = true;
                 btTransform back(Bt(body->rotation), Bt(body->position));

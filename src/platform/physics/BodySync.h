@@ -17,7 +17,6 @@
 namespace lr {
 
 class GameObject;
-class Log;
 
 // Keeps one record per collider and rigid body taking part, and brings the simulation in line with them before
 // each step: poses, scales, shapes, settings, which colliders make up which body, and what each side shows the
@@ -35,7 +34,7 @@ public:
     static constexpr int kSolidGroup = 1;
     static constexpr int kTriggerGroup = 2;
 
-    BodySync(btDiscreteDynamicsWorld& dynamics, Log& log);
+    explicit BodySync(btDiscreteDynamicsWorld& dynamics);
     ~BodySync();
     BodySync(const BodySync&) = delete;
     BodySync& operator=(const BodySync&) = delete;
@@ -78,10 +77,8 @@ private:
     void SyncBody(BodyRecord& body, float dt, glm::vec3 worldGravity);
     // Wakes sleeping dynamic bodies within the broadphase box of `object`.
     void WakeAround(const btCollisionObject& object);
-    void Warn(const std::string& line);
 
     btDiscreteDynamicsWorld& _dynamics;
-    Log& _log;
     ShapeBuilder _shapes;
     std::vector<std::unique_ptr<ColliderRecord>> _colliders; // registration order
     std::vector<std::unique_ptr<BodyRecord>> _bodies;

@@ -73,7 +73,7 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    BodySync bodies{dynamics, world.log()};
+    BodySync bodies{dynamics};
     TriggerOverlaps overlaps{dynamics};
     ContactTracker tracker;
 

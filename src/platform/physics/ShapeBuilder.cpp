@@ -1,7 +1,6 @@
 #include "platform/physics/ShapeBuilder.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/PhysicsRecords.h"
@@ -20,20 +19,6 @@ constexpr float kMinimumScale = 1e-4f;
 bool ShapeBuilder::SameShape(const Collider::Shape& a, const Collider::Shape& b) {
     return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
            a.height == b.height && a.direction == b.direction && a.mesh == b.mesh;
-}
-
-const char* ShapeBuilder::KindName(Collider::Shape::Kind kind) {
-    switch (kind) {
-    case Collider::Shape::Kind::Box:
-        return "BoxCollider";
-    case Collider::Shape::Kind::Sphere:
-        return "SphereCollider";
-    case Collider::Shape::Kind::Capsule:
-        return "CapsuleCollider";
-    case Collider::Shape::Kind::Mesh:
-        return "MeshCollider";
-    }
-    return "Collider";
 }
 
 std::shared_ptr<MeshShapeData> ShapeBuilder::MeshFor(const std::shared_ptr<const CollisionMesh>& source) {
@@ -92,20 +77,20 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::Build(ColliderRecord& rec, const
         return std::make_unique<btCapsuleShape>(radius, cylinder);
     }
     case Collider::Shape::Kind::Mesh: {
-        const std::string& name = rec.collider->gameObject().name();
+        const Collider& collider = *rec.collider;
         if (!s.mesh) {
             if (!rec.warnedMesh)
-                _log.Write("MeshCollider on " + name + " has no mesh; it collides with nothing");
+                collider.Report("it has no mesh; it collides with nothing");
             rec.warnedMesh = true;
             return nullptr;
         }
         rec.mesh = MeshFor(s.mesh);
         if (!rec.warnedMesh && rec.mesh->dropped > 0) {
-            _log.Write("MeshCollider on " + name + ": " + std::to_string(rec.mesh->dropped) +
-                       " triangles refer to missing or non-finite vertices; they are left out");
+            collider.Report(std::to_string(rec.mesh->dropped) +
+                            " triangles refer to missing or non-finite vertices; they are left out");
         }
         if (!rec.warnedMesh && !rec.mesh->shape) {
-            _log.Write("MeshCollider on " + name + " has no triangles; it collides with nothing");
+            collider.Report("it has no triangles; it collides with nothing");
         }
         rec.warnedMesh = true;
         if (!rec.mesh->shape)

@@ -12,7 +12,6 @@
 
 namespace lr {
 
-class Log;
 struct ColliderRecord;
 struct CollisionMesh;
 
@@ -27,22 +26,19 @@ struct MeshShapeData {
 };
 
 // Box, sphere and capsule shapes in world units, and scaled views of shared triangle meshes. Bad sizes were
-// replaced by the colliders already; a mesh's missing or non-finite triangles are left out here (one log line).
+// replaced by the colliders already; a mesh's missing or non-finite triangles are left out here (one line in the
+// log for the collider).
 class ShapeBuilder {
 public:
-    explicit ShapeBuilder(Log& log) : _log(log) {}
-
     // The shape of `shape` (already in world units) for the collider; `scale` is the object's, which a mesh takes
     // on its vertices. Null for a mesh collider without triangles (logged once for the collider).
     std::unique_ptr<btCollisionShape> Build(ColliderRecord& rec, const Collider::Shape& shape, glm::vec3 scale);
 
     static bool SameShape(const Collider::Shape& a, const Collider::Shape& b);
-    static const char* KindName(Collider::Shape::Kind kind);
 
 private:
     std::shared_ptr<MeshShapeData> MeshFor(const std::shared_ptr<const CollisionMesh>& source);
 
-    Log& _log;
     std::unordered_map<const CollisionMesh*, std::shared_ptr<MeshShapeData>> _meshes;
 };
 
