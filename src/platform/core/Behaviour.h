@@ -156,7 +156,7 @@ template <class T> constexpr PhysicsCallbacks Behaviour::PhysicsCallbacksOf() {
     } else {
         return (StepProbe<T>::contactEnter() ? PhysicsCallbacks::Contact : PhysicsCallbacks::None) |
                (StepProbe<T>::triggerEnter() || StepProbe<T>::triggerExit() ? PhysicsCallbacks::Trigger
-                                                                             : PhysicsCallbacks::None);
+                                                                            : PhysicsCallbacks::None);
     }
 }
 
