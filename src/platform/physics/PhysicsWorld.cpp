@@ -61,8 +61,8 @@ public:
 struct PhysicsWorld::Impl : ContactTracker::Delivery {
     // One contact pair found in the manifolds, with its points as `a` sees them.
     struct Touch {
-        ColliderRecord* a; // lower id
-        ColliderRecord* b;
+        ColliderRecord* a = nullptr; // lower id
+        ColliderRecord* b = nullptr;
         std::vector<ContactPoint> points;
     };
 
@@ -77,8 +77,9 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
     TriggerOverlaps overlaps{dynamics};
     ContactTracker tracker;
 
-    // Scratch, kept between steps to save allocations.
+    // Scratch, kept between steps to save allocations: the first touchCount of touches are this step's.
     std::vector<Touch> touches;
+    size_t touchCount = 0;
     std::vector<ContactTracker::Touch> found;
     std::unordered_map<uint64_t, size_t> touchIndex;
     std::vector<Contact> contacts; // two per entered contact, as each side sees it
@@ -140,7 +141,7 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
     // --- After the step -------------------------------------------------------------------------------------
 
     void FindTouches() {
-        touches.clear();
+        touchCount = 0;
         found.clear();
         touchIndex.clear();
         int manifolds = dispatcher.getNumManifolds();
@@ -159,9 +160,14 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
                     continue;
                 ColliderPair pair = ColliderPair::Of(c0->id, c1->id);
                 uint64_t key = (uint64_t(pair.a) << 32) | pair.b;
-                auto [it, added] = touchIndex.try_emplace(key, touches.size());
+                auto [it, added] = touchIndex.try_emplace(key, touchCount);
                 if (added) {
-                    touches.push_back({c0->id < c1->id ? c0 : c1, c0->id < c1->id ? c1 : c0, {}});
+                    if (touches.size() <= touchCount)
+                        touches.emplace_back();
+                    Touch& touch = touches[touchCount++];
+                    touch.a = c0->id < c1->id ? c0 : c1;
+                    touch.b = c0->id < c1->id ? c1 : c0;
+                    touch.points.clear();
                     found.push_back({pair, point.getDistance()});
                 }
                 Touch& touch = touches[it->second];
@@ -203,7 +209,7 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
         FindTouches();
         ContactTracker::Events events = tracker.Step(std::move(overlapping), found);
         // The contacts are made before any callback, which may switch colliders and bodies off.
-        contacts.assign(touches.size() * 2, Contact{});
+        contacts.assign(touchCount * 2, Contact{});
         for (const ContactTracker::Entered& entered : events.contacts) {
             contacts[entered.touch * 2] = MakeContact(touches[entered.touch], true);
             contacts[entered.touch * 2 + 1] = MakeContact(touches[entered.touch], false);
