@@ -26,9 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kGoalFrameOverPhysics = 1.5;
-constexpr double kGoalRealTime = 1500.0;    // times faster than real time, headless
-constexpr double kGoalBusyRealTime = 500.0; // the same with 20 cars per chunk
 constexpr int kBusyCarsPerChunk = 20;
 constexpr int kRunFrames = 36000;
 constexpr int kWindowFrames = 600; // ten seconds of game
@@ -102,7 +99,7 @@ struct Level {
 // Times the same window of frames in a fresh level at every iteration: kWindowFrames frames after the first 120
 // (as the headless run has them with no input: the rider waits at the start while the traffic drives; or riding:
 // started, with the screen held). The time shown is the window's.
-void WindowBenchmark(benchmark::State& state, int carsPerChunk, bool ride, bool realTimeGoal) {
+void WindowBenchmark(benchmark::State& state, int carsPerChunk, bool ride, bool realTime) {
     double frameSeconds = 0.0, physicsSeconds = 0.0;
     for (auto _ : state) {
         Level level(carsPerChunk);
@@ -120,36 +117,34 @@ void WindowBenchmark(benchmark::State& state, int carsPerChunk, bool ride, bool 
     }
     double frames = double(state.iterations()) * kWindowFrames;
     state.counters["usPerFrame"] = frameSeconds / frames * 1e6;
-    if (realTimeGoal) {
+    if (realTime) {
         state.counters["xRealTime"] = frames * lr::GameClock::kFrameSeconds / frameSeconds;
-        state.counters["goal"] = kGoalBusyRealTime;
     } else {
         state.counters["frameOverPhysics"] = physicsSeconds > 0.0 ? frameSeconds / physicsSeconds : 0.0;
-        state.counters["goal"] = kGoalFrameOverPhysics;
     }
 }
 
 void BM_Level12Frame(benchmark::State& state) {
     WindowBenchmark(state, 0, false, false);
-    state.SetLabel("waiting at the start; frameOverPhysics goal <= 1.5");
+    state.SetLabel("goal: frameOverPhysics <= 1.5 (waiting at the start)");
 }
 BENCHMARK(BM_Level12Frame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_Level12FrameRiding(benchmark::State& state) {
     WindowBenchmark(state, 0, true, false);
-    state.SetLabel("riding; frameOverPhysics goal <= 1.5");
+    state.SetLabel("goal: frameOverPhysics <= 1.5 (riding)");
 }
 BENCHMARK(BM_Level12FrameRiding)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_Level12FrameBusy(benchmark::State& state) {
     WindowBenchmark(state, kBusyCarsPerChunk, true, true);
-    state.SetLabel("riding, 20 cars per chunk; xRealTime goal >= 500");
+    state.SetLabel("goal: xRealTime >= 500 (riding, 20 cars per chunk)");
 }
 BENCHMARK(BM_Level12FrameBusy)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The headless run as the program makes it with no input: the rider waits at the start while the traffic
 // drives, for 36,000 frames; building the level included.
-void RunBenchmark(benchmark::State& state, int carsPerChunk, double goal) {
+void RunBenchmark(benchmark::State& state, int carsPerChunk) {
     double seconds = 0.0;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -158,18 +153,17 @@ void RunBenchmark(benchmark::State& state, int carsPerChunk, double goal) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["xRealTime"] = double(state.iterations()) * kRunFrames * lr::GameClock::kFrameSeconds / seconds;
-    state.counters["goal"] = goal;
 }
 
 void BM_Level12Run(benchmark::State& state) {
-    RunBenchmark(state, 0, kGoalRealTime);
-    state.SetLabel("36000 frames; xRealTime goal >= 1500");
+    RunBenchmark(state, 0);
+    state.SetLabel("goal: xRealTime >= 1500 (36000 frames)");
 }
 BENCHMARK(BM_Level12Run)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Level12RunBusy(benchmark::State& state) {
-    RunBenchmark(state, kBusyCarsPerChunk, kGoalBusyRealTime);
-    state.SetLabel("36000 frames, 20 cars per chunk; xRealTime goal >= 500");
+    RunBenchmark(state, kBusyCarsPerChunk);
+    state.SetLabel("goal: xRealTime >= 500 (36000 frames, 20 cars per chunk)");
 }
 BENCHMARK(BM_Level12RunBusy)->Unit(benchmark::kMillisecond)->Iterations(3);
 

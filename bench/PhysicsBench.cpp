@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kGoalOverBulletAlone = 1.3;
-
 class Bumps : public lr::Behaviour {
 public:
     int64_t count = 0;
@@ -202,8 +200,7 @@ void BM_PhysicsStepOverBulletAlone(benchmark::State& state) {
         state.SetIterationTime(step);
     }
     state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
-    state.counters["goal"] = kGoalOverBulletAlone;
-    state.SetLabel("ratio: ours / Bullet alone, goal <= 1.3");
+    state.SetLabel("goal: ratio <= 1.3");
 }
 BENCHMARK(BM_PhysicsStepOverBulletAlone)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

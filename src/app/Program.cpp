@@ -3,7 +3,7 @@
 #include "app/DataDirectory.h"
 #include "app/HeadlessLoop.h"
 #include "app/StateReport.h"
-#include "app/WindowLoop.h"
+#include "app/WindowModule.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
@@ -35,7 +35,7 @@ bool Program::Fail(int exitCode, const std::string& message) {
 
 int Program::Run() {
     // The window opens once the input files are known to be good, so a bad file is reported as such.
-    if (!LoadInputFiles() || !OpenWindow() || !OpenLog() || !OpenStore())
+    if (!LoadInputFiles() || !OpenLoop() || !OpenLog() || !OpenStore())
         return _exitCode;
     ConfigureServices();
     ChooseInput();
@@ -69,12 +69,14 @@ bool Program::LoadInputFiles() {
     return true;
 }
 
-bool Program::OpenWindow() {
-    if (_options.headless)
+bool Program::OpenLoop() {
+    if (_options.headless) {
+        _loop = std::make_unique<HeadlessLoop>();
         return true;
+    }
     std::string error;
-    _window = WindowLoop::Open(_options, _out, &error);
-    return _window ? true : Fail(1, error);
+    _loop = WindowModule::OpenWindow(_options, _out, &error);
+    return _loop ? true : Fail(1, error);
 }
 
 bool Program::OpenLog() {
@@ -133,8 +135,7 @@ void Program::ChooseInput() {
 bool Program::Boot() {
     RegisterScenes(_world->scenes(), std::make_shared<const LevelData>(std::move(*_levels)));
     _levels.reset();
-    if (_window)
-        _window->Attach(*_world, _replayInput != nullptr);
+    _loop->Attach(*_world, _replayInput != nullptr);
     return _world->Boot("Boot");
 }
 
@@ -147,8 +148,7 @@ bool Program::RunIsOver() const {
 }
 
 int Program::RunLoop() {
-    auto over = [this] { return RunIsOver(); };
-    return _window ? _window->Run(*_world, over) : HeadlessLoop::Run(*_world, over);
+    return _loop->Run(*_world, [this] { return RunIsOver(); });
 }
 
 int Program::EndRun(int exitCode) {

@@ -19,8 +19,9 @@
 namespace lr {
 namespace {
 
-// Level 12 ridden through its traffic with the screen held: the rider catches the enemies one after another and
-// beats them in their damage zones, among their bombs, and goes on to win the level.
+// Level 12 ridden through its traffic with the screen held: the rider knocks cars out of its way (they fall and
+// spin under the physics), catches the enemies one after another among their bombs and beats them in their
+// damage zones, and in the end wins the level.
 constexpr const char* kRide = R"(lanerider-replay 1
 frame 30 press StartButton
 frame 60 down 270 700
@@ -53,7 +54,7 @@ RunResult Play(int frames, bool keepEveryPair) {
 // What the pair filter leaves out is only what nothing reads: the game plays the same, line for line and field
 // for field. LR_PAIR_CHECK_FRAMES sets a longer run (36000 for ten minutes of game, in which the level is won).
 TEST(PhysicsFilterTest, Level12PlaysTheSameWhenEveryPairIsTested) {
-    int frames = 3000;
+    int frames = 10000; // the first enemy is beaten a little before
     if (const char* asked = std::getenv("LR_PAIR_CHECK_FRAMES"))
         frames = std::max(1, std::atoi(asked));
 

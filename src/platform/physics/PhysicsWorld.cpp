@@ -10,12 +10,14 @@
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/TriggerOverlaps.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,70 @@ public:
             return false;
         return btCollisionDispatcher::needsCollision(a, b);
     }
+
+    // Puts the contact manifolds in an order of their own: by the numbers of the two sides, then by the parts
+    // their first points name. The solver's result depends on the order in which it meets the contacts, and the
+    // order the manifolds came in follows how every pair, touching or not, came and went in the broadphase.
+    void SortManifolds() {
+        auto key = [](const btPersistentManifold* manifold) {
+            uint32_t a = NumberOf(manifold->getBody0()), b = NumberOf(manifold->getBody1());
+            int part0 = -1, part1 = -1;
+            if (manifold->getNumContacts() > 0) {
+                part0 = manifold->getContactPoint(0).m_index0;
+                part1 = manifold->getContactPoint(0).m_index1;
+            }
+            return std::tuple(std::min(a, b), std::max(a, b), a < b, part0, part1);
+        };
+        std::stable_sort(&m_manifoldsPtr[0], &m_manifoldsPtr[0] + m_manifoldsPtr.size(),
+                         [&](const btPersistentManifold* x, const btPersistentManifold* y) { return key(x) < key(y); });
+        for (int i = 0; i < m_manifoldsPtr.size(); ++i)
+            m_manifoldsPtr[i]->m_index1a = i;
+    }
+
+private:
+    static uint32_t NumberOf(const btCollisionObject* object) {
+        const SimulatedObject* side = SideOf(object);
+        if (!side)
+            return 0;
+        return side->collider ? side->collider->id : side->body->id;
+    }
+};
+
+// The simulation, with the contacts it solves in an order of its own. The solver's result depends on the order in
+// which it meets the contacts of an island of touching bodies: the manifolds are sorted (see SortManifolds), and
+// each island is known by its first body rather than by whichever body the joining of pairs, in the broadphase's
+// order, left at its root. So pairs that touch nothing, or are left out, never nudge the bodies that do touch.
+class Dynamics : public btDiscreteDynamicsWorld {
+public:
+    Dynamics(Dispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
+             btCollisionConfiguration& configuration)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), _dispatcher(dispatcher) {}
+
+protected:
+    void calculateSimulationIslands() override {
+        if (_dispatcher.getNumManifolds() > 1)
+            _dispatcher.SortManifolds();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        btSimulationIslandManager& islands = *getSimulationIslandManager();
+        RootEachIslandAtItsFirstBody(islands.getUnionFind());
+        islands.storeIslandActivationState(this);
+    }
+
+private:
+    void RootEachIslandAtItsFirstBody(btUnionFind& unions) {
+        int count = unions.getNumElements();
+        _roots.resize(size_t(count));
+        _first.assign(size_t(count), count);
+        for (int i = 0; i < count; ++i) {
+            _roots[size_t(i)] = unions.find(i);
+            _first[size_t(_roots[size_t(i)])] = std::min(_first[size_t(_roots[size_t(i)])], i);
+        }
+        for (int i = 0; i < count; ++i)
+            unions.getElement(i).m_id = _first[size_t(_roots[size_t(i)])];
+    }
+
+    Dispatcher& _dispatcher;
+    std::vector<int> _roots, _first; // scratch
 };
 
 } // namespace
@@ -72,7 +138,7 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    Dynamics dynamics{dispatcher, broadphase, solver, configuration};
     BodySync bodies{dynamics};
     TriggerOverlaps overlaps{dynamics};
     ContactTracker tracker;
@@ -89,6 +155,10 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
         // Colliders of their own are kept still in the simulation and their boxes are moved when they are placed,
         // so only moving bodies need their boxes worked out again at each step.
         dynamics.setForceUpdateAllAabbs(false);
+        // Pairs whose boxes no longer meet all go at the next step, not a tenth of them at a time: how long a pair
+        // lingers must not hang on how many other pairs there are, or the pairs nothing reads would change when
+        // two bodies that do touch meet again.
+        broadphase.m_cupdates = 100;
     }
 
     // --- Delivery -------------------------------------------------------------------------------------------

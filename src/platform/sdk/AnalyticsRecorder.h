@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace lr {
 
@@ -14,6 +15,10 @@ namespace lr {
 class AnalyticsRecorder : public Service {
 public:
     struct Event {
+        Event(std::string service, std::string name, std::map<std::string, std::string> values = {},
+              std::optional<float> valueToSum = std::nullopt)
+            : service(std::move(service)), name(std::move(name)), values(std::move(values)), valueToSum(valueToSum) {}
+
         std::string service; // "appsflyer" or "facebook"
         std::string name;
         std::map<std::string, std::string> values; // the event's parameters

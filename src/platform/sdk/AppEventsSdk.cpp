@@ -15,7 +15,7 @@ void AppEventsSdk::ActivateApp() {
     if (!_initialized)
         return;
     ++_activations;
-    world().System<AnalyticsRecorder>().Record({"facebook", "fb_mobile_activate_app", {}, std::nullopt});
+    world().System<AnalyticsRecorder>().Record({"facebook", "fb_mobile_activate_app"});
 }
 
 void AppEventsSdk::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,

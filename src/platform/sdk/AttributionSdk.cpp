@@ -25,7 +25,7 @@ void AttributionSdk::Start() {
 }
 
 void AttributionSdk::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
-    world().System<AnalyticsRecorder>().Record({"appsflyer", eventName, values, std::nullopt});
+    world().System<AnalyticsRecorder>().Record({"appsflyer", eventName, values});
 }
 
 void AttributionSdk::Log(const std::string& method, const std::string& text) {

@@ -461,6 +461,58 @@ const RampCase kRampCases[] = {
 INSTANTIATE_TEST_SUITE_P(Places, TriggerOnARamp, ::testing::ValuesIn(kRampCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where every crate ended up, after four piles of them (four islands of touching bodies) are knocked about on a
+// mesh road by kinematic carts while quiet kinematic cars drive past over the road (pairs that nothing reads).
+std::vector<glm::vec3> KnockedCrates(bool keepEveryPair) {
+    World world(1);
+    PhysicsWorld& physics = world.Register<PhysicsWorld>();
+    physics.SetKeepEveryPair(keepEveryPair);
+    Place(world, "Road", {0, 0, 0})
+        ->AddComponent<MeshCollider>(std::vector<glm::vec3>{{-30, 0, -30}, {30, 0, -30}, {30, 0, 30}, {-30, 0, 30}},
+                                     std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+    std::vector<GameObject*> crates, carts;
+    for (int pile = 0; pile < 4; ++pile) {
+        float z = -9.0f + 6.0f * float(pile);
+        for (int i = 0; i < 9; ++i) {
+            GameObject* crate = Place(world, "Crate", {float(i % 3) * 1.1f, 0.5f + float(i / 3) * 1.05f, z});
+            crate->AddComponent<BoxCollider>(glm::vec3(1.0f));
+            crate->AddComponent<Rigidbody>();
+            crates.push_back(crate);
+        }
+        GameObject* cart = Place(world, "Cart", {-6.0f - float(pile), 0.6f, z + 0.3f});
+        cart->AddComponent<BoxCollider>(glm::vec3(1.2f));
+        cart->AddComponent<Rigidbody>()->isKinematic = true;
+        carts.push_back(cart);
+    }
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* car = Place(world, "Car", {-20.0f + 7.0f * float(i), 0.6f, 18});
+        car->AddComponent<BoxCollider>(glm::vec3(1.8f, 1.4f, 4.0f));
+        car->AddComponent<Rigidbody>()->isKinematic = true;
+        cars.push_back(car);
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        for (GameObject* cart : carts)
+            cart->transform().Translate({0.1f, 0, 0}, Space::World);
+        for (size_t i = 0; i < cars.size(); ++i)
+            cars[i]->transform().Translate({0, 0, i % 2 ? 0.3f : -0.3f}, Space::World);
+        world.Frame();
+    }
+    std::vector<glm::vec3> at;
+    for (GameObject* crate : crates)
+        at.push_back(crate->transform().position());
+    return at;
+}
+
+// The solver's result depends on the order it meets the contacts in; that order is the physics' own, so pairs
+// that nothing reads, kept or left out, never nudge the bodies that do touch.
+TEST(PhysicsWorldTest, DynamicBodiesMoveExactlyTheSameWhetherOrNotIdlePairsAreTested) {
+    std::vector<glm::vec3> filtered = KnockedCrates(false);
+    std::vector<glm::vec3> everyPair = KnockedCrates(true);
+    EXPECT_GT(glm::length(filtered[0] - glm::vec3(0, 0.5f, 0)), 1.0f) << "the pile was knocked about";
+    EXPECT_EQ(filtered, everyPair);
+}
+
 TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
     World world(1);
     world.Register<PhysicsWorld>();
