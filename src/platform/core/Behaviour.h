@@ -19,11 +19,15 @@ using RoutineId = uint64_t;
 // have no behaviour that could hear of them.
 enum class PhysicsCallbacks : uint8_t {
     None = 0,
-    Contact = 1 << 0, // OnContactEnter
-    Trigger = 1 << 1, // OnTriggerEnter or OnTriggerExit
+    Contact = 1 << 0,           // OnContactEnter, about any collider
+    ContactWithBodies = 1 << 1, // OnContactEnter, about colliders of rigid bodies only
+    Trigger = 1 << 2,           // OnTriggerEnter or OnTriggerExit
 };
 constexpr PhysicsCallbacks operator|(PhysicsCallbacks a, PhysicsCallbacks b) {
     return PhysicsCallbacks(uint8_t(a) | uint8_t(b));
+}
+constexpr PhysicsCallbacks Without(PhysicsCallbacks set, PhysicsCallbacks kind) {
+    return PhysicsCallbacks(uint8_t(set) & ~uint8_t(kind));
 }
 constexpr bool Hears(PhysicsCallbacks set, PhysicsCallbacks kind) {
     return (uint8_t(set) & uint8_t(kind)) != 0;
@@ -80,6 +84,10 @@ protected:
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // True when OnContactEnter only ever cares about colliders that belong to rigid bodies (the rider, a car, a
+    // bomb), never about a collider of its own such as the road: the physics then leaves those contacts out.
+    // Asked once, when the behaviour is added.
+    virtual bool HearsContactsOfBodiesOnly() const { return false; }
 
 private:
     friend class World;

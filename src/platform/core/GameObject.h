@@ -57,6 +57,11 @@ public:
             behaviour->_hasFrame = Behaviour::DeclaresFrame<T>();
             behaviour->_hasLateFrame = Behaviour::DeclaresLateFrame<T>();
             behaviour->_physicsCallbacks = Behaviour::PhysicsCallbacksOf<T>();
+            if (Hears(behaviour->_physicsCallbacks, PhysicsCallbacks::Contact) &&
+                behaviour->HearsContactsOfBodiesOnly()) {
+                behaviour->_physicsCallbacks = Without(behaviour->_physicsCallbacks, PhysicsCallbacks::Contact) |
+                                               PhysicsCallbacks::ContactWithBodies;
+            }
         }
         Attach(std::move(component));
         return raw;

@@ -662,10 +662,12 @@ bool World::Reachable(const GameObject& object) const {
     return !_tearingDown && !object._destroyed && object.activeInHierarchy();
 }
 
-void World::SendContactEnter(GameObject& object, const Contact& contact) {
+void World::SendContactEnter(GameObject& object, const Contact& contact, bool otherHasBody) {
     if (!Reachable(object))
         return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
+        if (!otherHasBody && behaviour->HearsContactsOfBodiesOnly())
+            continue;
         if (behaviour->_created && !behaviour->_destroyed) {
             Call(*behaviour, "OnContactEnter", [&] { behaviour->OnContactEnter(contact); });
         }

@@ -455,7 +455,9 @@ void BodySync::SyncBody(BodyRecord& body, float dt, glm::vec3 worldGravity) {
         body.rigid->setUserPointer(&body.simulated);
         body.rigid->setFlags(body.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
-    PairSide side{false, true, !kinematic, body.partsHear, &body, &component.gameObject()};
+    // Frozen on every axis, a dynamic body is as immovable as a kinematic one: the simulation cannot push it.
+    bool movable = !kinematic && constraints != Freeze::All;
+    PairSide side{false, true, movable, body.partsHear, &body, &component.gameObject()};
     bool switched = body.configured && kinematic != body.kinematic;
     bool readd = !body.inWorld || body.partsDirty || switched || side != body.simulated.side || _refilterAll;
     if (readd)

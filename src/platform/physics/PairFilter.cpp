@@ -7,11 +7,16 @@ bool PairFilter::Keeps(const PairSide& a, const PairSide& b) {
         return false;
     if (a.trigger || b.trigger)
         return Hears(a.hears, PhysicsCallbacks::Trigger) || Hears(b.hears, PhysicsCallbacks::Trigger);
-    if (a.dynamic || b.dynamic)
+    if (a.movable || b.movable)
         return true;
     if (!a.hasBody && !b.hasBody)
         return false;
-    return Hears(a.hears, PhysicsCallbacks::Contact) || Hears(b.hears, PhysicsCallbacks::Contact);
+    return HearsContactWith(a, b) || HearsContactWith(b, a);
+}
+
+bool PairFilter::HearsContactWith(const PairSide& self, const PairSide& other) {
+    return Hears(self.hears, PhysicsCallbacks::Contact) ||
+           (Hears(self.hears, PhysicsCallbacks::ContactWithBodies) && other.hasBody);
 }
 
 } // namespace lr

@@ -30,6 +30,10 @@ protected:
     void OnTriggerEnter(Collider&) override {}
 };
 class HearsWhatItsBaseHears : public HearsBoth {};
+class HearsBodies : public HearsContacts {
+protected:
+    bool HearsContactsOfBodiesOnly() const override { return true; }
+};
 
 TEST(BehaviourTest, KnowsWhichPhysicsCallbacksItsClassOverrides) {
     constexpr auto none = PhysicsCallbacks::None, contact = PhysicsCallbacks::Contact,
@@ -52,19 +56,23 @@ TEST(BehaviourTest, KnowsWhichPhysicsCallbacksItsClassOverrides) {
     auto* entries = car->AddComponent<HearsEntries>();
     EXPECT_EQ(entries->physicsCallbacks(), trigger);
     EXPECT_EQ(car->physicsCallbacks(), trigger);
+    auto* bodies = car->AddComponent<HearsBodies>();
+    EXPECT_EQ(bodies->physicsCallbacks(), PhysicsCallbacks::ContactWithBodies);
+    EXPECT_EQ(car->physicsCallbacks(), PhysicsCallbacks::ContactWithBodies | trigger);
     auto* contacts = car->AddComponent<HearsContacts>();
-    EXPECT_EQ(car->physicsCallbacks(), contact | trigger);
+    EXPECT_EQ(car->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithBodies | trigger);
 
     GameObject* copy = world.Instantiate(*car);
-    EXPECT_EQ(copy->physicsCallbacks(), contact | trigger);
+    EXPECT_EQ(copy->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithBodies | trigger);
 
     world.Destroy(entries);
+    world.Destroy(bodies);
     world.Frame();
     EXPECT_EQ(car->physicsCallbacks(), contact);
     world.Destroy(contacts);
     world.Frame();
     EXPECT_EQ(car->physicsCallbacks(), none);
-    EXPECT_EQ(copy->physicsCallbacks(), contact | trigger);
+    EXPECT_EQ(copy->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithBodies | trigger);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ int riderObject, riderBody, carObject, carBody, roadObject, bombObject, bombBody
 
 constexpr PhysicsCallbacks kNone = PhysicsCallbacks::None;
 constexpr PhysicsCallbacks kContact = PhysicsCallbacks::Contact;
+constexpr PhysicsCallbacks kContactWithBodies = PhysicsCallbacks::ContactWithBodies;
 constexpr PhysicsCallbacks kTrigger = PhysicsCallbacks::Trigger;
 
 PairSide Kinematic(PhysicsCallbacks hears, const void* body, const void* object) {
@@ -20,6 +21,10 @@ PairSide Kinematic(PhysicsCallbacks hears, const void* body, const void* object)
 }
 PairSide Dynamic(PhysicsCallbacks hears, const void* body, const void* object) {
     return {false, true, true, hears, body, object};
+}
+// A dynamic body frozen on every axis, which the simulation cannot move.
+PairSide Frozen(PhysicsCallbacks hears, const void* body, const void* object) {
+    return {false, true, false, hears, body, object};
 }
 PairSide Static(PhysicsCallbacks hears, const void* object) {
     return {false, false, false, hears, nullptr, object};
@@ -49,7 +54,14 @@ const PairCase kCases[] = {
      true},
     {"CarThatHearsOnlyTriggersAgainstTheRider", Kinematic(kTrigger, &carBody, &carObject),
      Kinematic(kNone, &riderBody, &riderObject), false},
+    {"CarThatHearsContactsOfBodiesOnlyAgainstTheRider", Kinematic(kContactWithBodies, &carBody, &carObject),
+     Kinematic(kNone, &riderBody, &riderObject), true},
+    {"CarThatHearsContactsOfBodiesOnlyAgainstTheRoad", Kinematic(kContactWithBodies, &carBody, &carObject),
+     Static(kNone, &roadObject), false},
     {"DynamicBombAgainstTheRoad", Dynamic(kNone, &bombBody, &bombObject), Static(kNone, &roadObject), true},
+    {"FrozenEnemyAgainstTheRoad", Frozen(kNone, &bombBody, &bombObject), Static(kNone, &roadObject), false},
+    {"FrozenEnemyAgainstADynamicBomb", Frozen(kNone, &carBody, &carObject), Dynamic(kNone, &bombBody, &bombObject),
+     true},
     {"DynamicBombAgainstAQuietCar", Dynamic(kNone, &bombBody, &bombObject), Kinematic(kNone, &carBody, &carObject),
      true},
     {"TwoCollidersWithoutBodiesThatHearContacts", Static(kContact, &roadObject), Static(kContact, &zoneObject), false},

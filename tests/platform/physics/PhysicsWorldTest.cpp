@@ -256,6 +256,10 @@ public:
 protected:
     void OnContactEnter(const Contact&) override { ++heard; }
 };
+class HearsContactsOfBodies : public HearsContacts {
+protected:
+    bool HearsContactsOfBodiesOnly() const override { return true; }
+};
 class HearsTriggers : public Behaviour {
 public:
     int heard = 0;
@@ -264,8 +268,8 @@ protected:
     void OnTriggerEnter(Collider&) override { ++heard; }
 };
 
-enum class Thing { KinematicBox, DynamicBall, MeshRoad, Trigger };
-enum class Ear { Deaf, Contacts, Triggers };
+enum class Thing { KinematicBox, DynamicBall, FrozenBall, MeshRoad, Trigger };
+enum class Ear { Deaf, Contacts, ContactsOfBodies, Triggers };
 
 struct FilterCase {
     const char* name;
@@ -300,6 +304,10 @@ TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) 
             object->AddComponent<SphereCollider>(0.5f);
             object->AddComponent<Rigidbody>();
             break;
+        case Thing::FrozenBall:
+            object->AddComponent<SphereCollider>(0.5f);
+            object->AddComponent<Rigidbody>()->constraints = Freeze::All;
+            break;
         case Thing::MeshRoad:
             object->AddComponent<MeshCollider>(
                 std::vector<glm::vec3>{{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}},
@@ -311,6 +319,8 @@ TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) 
         }
         if (ear == Ear::Contacts)
             return static_cast<int*>(&object->AddComponent<HearsContacts>()->heard);
+        if (ear == Ear::ContactsOfBodies)
+            return static_cast<int*>(&object->AddComponent<HearsContactsOfBodies>()->heard);
         if (ear == Ear::Triggers)
             return static_cast<int*>(&object->AddComponent<HearsTriggers>()->heard);
         return static_cast<int*>(nullptr);
@@ -336,7 +346,12 @@ const FilterCase kFilterCases[] = {
     {"KinematicBoxThatHearsOnlyTriggersOnTheRoad", Thing::KinematicBox, Ear::Triggers, Thing::MeshRoad, Ear::Deaf,
      false},
     {"QuietDynamicBallOnTheRoad", Thing::DynamicBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, true},
+    {"KinematicBoxThatHearsContactsOfBodiesOnTheRoad", Thing::KinematicBox, Ear::ContactsOfBodies, Thing::MeshRoad,
+     Ear::Deaf, false},
+    {"QuietFrozenBallOnTheRoad", Thing::FrozenBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, false},
     {"TwoQuietKinematicBoxes", Thing::KinematicBox, Ear::Deaf, Thing::KinematicBox, Ear::Deaf, false},
+    {"KinematicBoxThatHearsContactsOfBodiesAgainstAQuietOne", Thing::KinematicBox, Ear::ContactsOfBodies,
+     Thing::KinematicBox, Ear::Deaf, true, 1},
     {"KinematicBoxThatHearsContactsAgainstAQuietOne", Thing::KinematicBox, Ear::Contacts, Thing::KinematicBox,
      Ear::Deaf, true, 1},
     {"QuietTriggerAroundAQuietKinematicBox", Thing::KinematicBox, Ear::Deaf, Thing::Trigger, Ear::Deaf, false},
