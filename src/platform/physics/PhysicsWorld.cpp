@@ -218,41 +218,57 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
             int count = manifold->getNumContacts();
+            // The points of one manifold almost always name the same two parts: they are resolved once.
+            int index0 = -2, index1 = -2;
+            size_t slot = 0;
+            bool counts = false, flipped = false;
             for (int j = 0; j < count; ++j) {
                 const btManifoldPoint& point = manifold->getContactPoint(j);
                 if (point.getDistance() >= ContactTracker::kKeepDistance)
                     continue;
-                ColliderRecord* c0 = bodies.Resolve(manifold->getBody0(), point.m_index0);
-                ColliderRecord* c1 = bodies.Resolve(manifold->getBody1(), point.m_index1);
-                if (!c0 || !c1 || !c0->live || !c1->live || Related(*c0, *c1))
-                    continue;
-                if (!c0->owner && !c1->owner)
-                    continue;
-                ColliderPair pair = ColliderPair::Of(c0->id, c1->id);
-                uint64_t key = (uint64_t(pair.a) << 32) | pair.b;
-                auto [it, added] = touchIndex.try_emplace(key, touchCount);
-                if (added) {
-                    if (touches.size() <= touchCount)
-                        touches.emplace_back();
-                    Touch& touch = touches[touchCount++];
-                    touch.a = c0->id < c1->id ? c0 : c1;
-                    touch.b = c0->id < c1->id ? c1 : c0;
-                    touch.points.clear();
-                    found.push_back({pair, point.getDistance()});
+                if (point.m_index0 != index0 || point.m_index1 != index1) {
+                    index0 = point.m_index0;
+                    index1 = point.m_index1;
+                    ColliderRecord* c0 = bodies.Resolve(manifold->getBody0(), index0);
+                    ColliderRecord* c1 = bodies.Resolve(manifold->getBody1(), index1);
+                    counts = c0 && c1 && c0->live && c1->live && !Related(*c0, *c1) && (c0->owner || c1->owner);
+                    if (counts) {
+                        slot = SlotFor(c0, c1, point.getDistance());
+                        flipped = touches[slot].a != c0;
+                    }
                 }
-                Touch& touch = touches[it->second];
-                float& nearest = found[it->second].nearest;
+                if (!counts)
+                    continue;
+                Touch& touch = touches[slot];
+                float& nearest = found[slot].nearest;
                 nearest = std::min(nearest, point.getDistance());
                 if (point.getDistance() < 0.0f) {
                     // The normal points from body 1 into body 0.
                     glm::vec3 normal = Glm(point.m_normalWorldOnB);
-                    if (touch.a != c0)
+                    if (flipped)
                         normal = -normal;
                     glm::vec3 at = (Glm(point.getPositionWorldOnA()) + Glm(point.getPositionWorldOnB())) * 0.5f;
                     touch.points.push_back({at, normal, point.getDistance()});
                 }
             }
         }
+    }
+
+    // The touch of the two colliders in this step, made on first use.
+    size_t SlotFor(ColliderRecord* c0, ColliderRecord* c1, float distance) {
+        ColliderPair pair = ColliderPair::Of(c0->id, c1->id);
+        uint64_t key = (uint64_t(pair.a) << 32) | pair.b;
+        auto [it, added] = touchIndex.try_emplace(key, touchCount);
+        if (added) {
+            if (touches.size() <= touchCount)
+                touches.emplace_back();
+            Touch& touch = touches[touchCount++];
+            touch.a = c0->id < c1->id ? c0 : c1;
+            touch.b = c0->id < c1->id ? c1 : c0;
+            touch.points.clear();
+            found.push_back({pair, distance});
+        }
+        return it->second;
     }
 
     Contact MakeContact(const Touch& touch, bool fromA) const {
