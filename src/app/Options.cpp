@@ -92,10 +92,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--record", options.recordFile, "Record this run's input to FILE");
     app.add_option("--log", options.logFile, "Write the log to FILE as well");
     app.add_option("--state", options.stateFile, "Write a JSON summary to FILE when the run ends");
+    app.add_option("--scene", options.scene, "Open the registered scene NAME instead of the stored level");
     std::string size;
     auto* sizeOption = app.add_option("--size", size, "Window size WxH in window pixels (default 540x960)");
     app.add_option("--screenshot", options.screenshotFile, "Save a PNG of the last frame to FILE (window only)");
     app.add_flag("--profile", options.profile, "Print the median and 99th percentile logic and draw times at exit");
+    std::string ads;
+    auto* adsOption =
+        app.add_option("--ads", ads, "How the simulated ads answer: fill (the default), nofill, fail or slow");
 
     // Unknown arguments are reported by us, in the order they were given.
     app.allow_extras();
@@ -145,6 +149,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         std::string error = ParseSize(size, options.windowWidth, options.windowHeight);
         if (!error.empty())
             return fail(error);
+    }
+    if (adsOption->count() > 0) {
+        std::optional<AdFill> fill = ParseAdFill(ads);
+        if (!fill)
+            return fail("--ads " + Quote(ads) + ": expected fill, nofill, fail or slow");
+        options.ads = *fill;
     }
     if (options.headless && options.screenshotFile)
         return fail("--screenshot needs the window; it cannot be used with --headless");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sdk/AdFill.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> logFile;
     std::optional<std::string> stateFile;
+    std::optional<std::string> scene; // opened directly instead of the boot scene and the stored level
+    AdFill ads = AdFill::Fill;        // how the simulated ad service answers (--ads)
     // The window: its size in window pixels (--size WxH), a PNG of the last frame (--screenshot FILE), and the
     // logic and draw times printed at exit (--profile).
     int windowWidth = 540;

@@ -2,8 +2,11 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
+#include "platform/framework/CharacterSelector.h"
+#include "platform/framework/GameEvents.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "platform/sdk/AppEventsSdk.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -20,6 +23,9 @@ void RegisterPlatformServices(World& world) {
     world.Register<AttributionSdk>();
     world.Register<AppEventsSdk>();
     world.Register<HapticsSdk>();
+    world.Register<AdsSdk>();
+    world.Register<GameEvents>();
+    world.Register<CharacterSelector>();
     world.Register<UISystem>();
     world.Register<PhysicsWorld>();
     world.Register<SplineSystem>();

@@ -99,7 +99,7 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_EQ(chasing["enemiesOnLevel"], 1);
     EXPECT_EQ(chasing["coinsTotalCollected"], 0);
 
-    json won = Play(1, events, 1700, kHoldingSeed);
+    json won = Play(1, events, 1920, kHoldingSeed);
     ASSERT_TRUE(Won(won)) << won["screens"];
     EXPECT_EQ(won["scene"], "Level1");
     EXPECT_EQ(won["isGameStarted"], false);
@@ -110,7 +110,8 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_EQ(won["labels"]["coinsTotalWin"], std::to_string(earned));
     EXPECT_EQ(won["store"]["coins"], earned);
     EXPECT_EQ(won["timeScale"], 1.0);
-    EXPECT_THAT(won["buttons"], ::testing::UnorderedElementsAre("CoinsAdButton", "NextLevelButton"));
+    EXPECT_THAT(won["buttons"], ::testing::ElementsAre("AdCloseButton")) << "the win's ad covers the win screen";
+    EXPECT_EQ(won["ads"]["interstitialAd"], "showing");
     EXPECT_EQ(won["rider"]["followSpeed"], 50.0) << "the rider coasts on under the win screen";
 
     std::vector<std::string> lines = LogLines();
@@ -123,9 +124,10 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_THAT(analytics, HasSubstr("af_level_1_finish"));
     EXPECT_THAT(analytics, HasSubstr("fb_level_1_finish"));
 
-    events.push_back(Frame(1690, "up"));
-    events.push_back(Frame(1700, "press NextLevelButton"));
-    json next = Play(1, events, 1760, kHoldingSeed);
+    events.push_back(Frame(1910, "up"));
+    events.push_back(Frame(1915, "press AdCloseButton"));
+    events.push_back(Frame(1920, "press NextLevelButton"));
+    json next = Play(1, events, 1980, kHoldingSeed);
     EXPECT_EQ(next["scene"], "Level2");
     EXPECT_EQ(next["store"]["level"], 2);
     EXPECT_EQ(next["store"]["levelsComplete"], 1);

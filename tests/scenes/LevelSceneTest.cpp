@@ -81,10 +81,12 @@ TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
         game.input->Move(21, 300, 700);
         game.world.RunFrames(120);
 
-        // Nothing but the run's own lines: no missing reference, bad mesh, bad collider or lost press.
+        // Nothing but the run's own lines (and the ads coming in): no missing reference, bad mesh, bad collider or
+        // lost press.
         for (const std::string& line : game.log->lines()) {
             bool own = line == "Starting game" || line == "Go To next Spline" || line.starts_with("Spawn new enemy ") ||
-                       line.starts_with("Current enemy offset: ");
+                       line.starts_with("Current enemy offset: ") || line == "AdMob initialized" ||
+                       line == "HandleAdLoaded event received";
             EXPECT_TRUE(own) << "Level" << level << ": " << line;
         }
         EXPECT_EQ(game.log->Count("Spawn new enemy "), 1) << level;
@@ -446,10 +448,10 @@ TEST(LevelSceneTest, BootKeepsTheLoaderAnalyticsAndMusicAndOpensTheFirstLevel) {
     EXPECT_GT(music->clip->length(), 2.0);
 }
 
-TEST(LevelSceneTest, TheGameRegistersTheBootSceneAndTwelveLevels) {
+TEST(LevelSceneTest, TheGameRegistersTheBootSceneTwelveLevelsAndTheRunnerScenes) {
     SceneRegistry scenes;
     RegisterScenes(scenes);
-    std::vector<std::string> expected{"Boot"};
+    std::vector<std::string> expected{"Boot", "RunnerSplash", "StartScreen", "RunnerDemo", "TreadmillDemo"};
     for (int level = 1; level <= 12; ++level)
         expected.push_back("Level" + std::to_string(level));
     std::vector<std::string> names = scenes.names();
