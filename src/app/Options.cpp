@@ -92,6 +92,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--record", options.recordFile, "Record this run's input to FILE");
     app.add_option("--log", options.logFile, "Write the log to FILE as well");
     app.add_option("--state", options.stateFile, "Write a JSON summary to FILE when the run ends");
+    app.add_option("--scene", options.scene, "Open the registered scene NAME instead of the stored level");
     std::string size;
     auto* sizeOption = app.add_option("--size", size, "Window size WxH in window pixels (default 540x960)");
     app.add_option("--screenshot", options.screenshotFile, "Save a PNG of the last frame to FILE (window only)");

@@ -21,7 +21,8 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> logFile;
     std::optional<std::string> stateFile;
-    AdFill ads = AdFill::Fill; // how the simulated ad service answers (--ads)
+    std::optional<std::string> scene; // opened directly instead of the boot scene and the stored level
+    AdFill ads = AdFill::Fill;        // how the simulated ad service answers (--ads)
     // The window: its size in window pixels (--size WxH), a PNG of the last frame (--screenshot FILE), and the
     // logic and draw times printed at exit (--profile).
     int windowWidth = 540;

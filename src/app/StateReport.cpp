@@ -7,8 +7,14 @@
 #include "level/UIManager.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/World.h"
+#include "platform/framework/GameManager.h"
+#include "platform/framework/InterfaceManager.h"
+#include "platform/framework/LevelManager.h"
+#include "platform/framework/ObjectPool.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/media/Camera.h"
 #include "platform/media/CameraState.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/AdsSdk.h"
@@ -18,9 +24,12 @@
 #include "player/Coin.h"
 #include "player/Heal.h"
 #include "player/LaneRunner.h"
+#include "road/BlocksBuilder.h"
 #include "road/CarCollision.h"
 #include "road/ChunkGenerator.h"
+#include "road/RoadBlock.h"
 #include "road/SpawnedCar.h"
+#include "runner/Parallax.h"
 #include "services/AdMobManager.h"
 #include "settings/SettingsManager.h"
 
@@ -130,6 +139,14 @@ json DescribeBombs(World& world) {
     return bombs;
 }
 
+// How far the player sees: where the fog is full, and how much laid road lies ahead of the camera.
+json DescribeView(World& world, const ChunkGenerator* road) {
+    const LevelTheme* theme = world.FindFirst<LevelTheme>(true);
+    const Camera* camera = Camera::Main(world);
+    return {{"fogEnd", theme ? json(theme->fogEnd) : json(nullptr)},
+            {"roadAhead", road && camera ? json(road->RoadAhead(camera->transform().position())) : json(nullptr)}};
+}
+
 // Where each of the level's ads is; every one reads "none" until the scene has asked for them.
 json DescribeAds(const AdMobManager& ads) {
     auto status = [](const Ad* ad) { return AdStatusName(ad ? ad->status() : AdStatus::None); };
@@ -158,6 +175,42 @@ json DescribeScreens(UIManager* screens) {
             shown.push_back(name);
     }
     return shown;
+}
+
+// The runner round of a scene with a level manager: the round's status and countdown, the level's speed and
+// distance, the score and lives, and the scenery in play.
+json DescribeRunner(World& world) {
+    const LevelManager* level = world.FindFirst<LevelManager>(true);
+    if (!level)
+        return nullptr;
+    const GameManager* game = world.FindFirst<GameManager>(true);
+    const InterfaceManager* screen = world.FindFirst<InterfaceManager>(true);
+    std::optional<std::string> countdown = screen ? screen->countdownShown() : std::nullopt;
+    int pooledActive = 0;
+    for (const ObjectPool* pool : world.FindAll<ObjectPool>(true))
+        pooledActive += pool->activeCount();
+    return {
+        {"status", game ? json(std::string(StatusName(game->status()))) : json(nullptr)},
+        {"countdown", countdown ? json(*countdown) : json(nullptr)},
+        {"speed", level->Speed},
+        {"distanceTraveled", level->DistanceTraveled},
+        {"runningTime", level->RunningTime},
+        {"points", game ? json(game->points()) : json(nullptr)},
+        {"lives", game ? json(game->currentLives()) : json(nullptr)},
+        {"parallaxLayers", world.FindAll<Runner::Parallax>(true).size()},
+        {"pooledActive", pooledActive},
+    };
+}
+
+// The three-block road of a scene with a BlocksBuilder.
+json DescribeTreadmill(World& world) {
+    const BlocksBuilder* builder = world.FindFirst<BlocksBuilder>(true);
+    if (!builder)
+        return nullptr;
+    size_t blocks = 0;
+    for (const RoadBlock* block : world.FindAll<RoadBlock>(true))
+        blocks += block->gameObject().destroyPending() ? 0 : 1;
+    return {{"blocks", blocks}, {"shifts", builder->shifts()}};
 }
 
 } // namespace
@@ -214,15 +267,19 @@ nlohmann::json DescribeState(World& world) {
     if (std::optional<CameraState> camera = DescribeMainCamera(world)) {
         state["camera"] = Vector(camera->position);
         state["camera"]["fieldOfView"] = camera->fieldOfView;
+        state["camera"]["pitch"] = camera->pitch;
     } else {
         state["camera"] = nullptr;
     }
+    state["view"] = DescribeView(world, road);
     nlohmann::json buttons = nlohmann::json::array();
     if (const UISystem* ui = world.FindSystem<UISystem>()) {
         for (const std::string& name : ui->PressableButtonNames())
             buttons.push_back(name);
     }
     state["buttons"] = buttons;
+    state["runner"] = DescribeRunner(world);
+    state["treadmill"] = DescribeTreadmill(world);
     return state;
 }
 

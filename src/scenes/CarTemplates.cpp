@@ -129,12 +129,13 @@ struct CarLook {
     float speedFactor; // of the level's car speed, so that traffic does not move as one block
 };
 
+// The traffic picks a kind by its place here, so a seed gives the same speeds whatever the models look like.
 const CarLook kCars[] = {
     {"Sedan", Sedan, {0.86f, 0.16f, 0.16f, 1.0f}, SceneTuning::kCarSize, 0.36f, 0.9f, 2.7f, 0.0f, 1.0f},
     {"Hatchback", Hatchback, {0.16f, 0.4f, 0.86f, 1.0f}, SceneTuning::kCarSize, 0.34f, 0.85f, 2.4f, 0.0f, 1.1f},
+    {"Pickup", Pickup, {0.96f, 0.76f, 0.12f, 1.0f}, SceneTuning::kCarSize, 0.4f, 0.95f, 2.9f, 0.0f, 0.9f},
     {"Suv", Suv, {0.93f, 0.93f, 0.93f, 1.0f}, SceneTuning::kCarSize, 0.42f, 0.95f, 2.7f, 0.0f, 1.05f},
     {"Van", Van, {0.18f, 0.58f, 0.3f, 1.0f}, SceneTuning::kVanSize, 0.4f, 0.98f, 3.3f, 0.15f, 0.85f},
-    {"Pickup", Pickup, {0.96f, 0.76f, 0.12f, 1.0f}, SceneTuning::kCarSize, 0.4f, 0.95f, 2.9f, 0.0f, 0.9f},
 };
 
 // The same in every level: each made once and shared by all the cars of its kind.

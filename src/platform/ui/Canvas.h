@@ -19,9 +19,12 @@ class Canvas : public Behaviour {
 public:
     enum class ScaleMode { MatchWidthOrHeight, Expand };
 
-    glm::vec2 referenceResolution{540.0f, 960.0f};
+    static constexpr glm::vec2 kReferenceResolution{540.0f, 960.0f};
+    static constexpr float kMatchWidthOrHeight = 0.5f; // width and height ratios count alike
+
+    glm::vec2 referenceResolution = kReferenceResolution;
     ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.5f;
+    float matchWidthOrHeight = kMatchWidthOrHeight;
     int sortOrder = 0;
     // A layer that covers everything drawn before it (a full-screen ad): while it is shown, the buttons of the
     // canvases under it take no clicks and cannot be pressed by name.
