@@ -191,11 +191,15 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
             continue;
         }
         const bool coarse = PrimitiveShapes::HasCoarseDetail(mesh.kind()) && distance > kCoarseDistance;
-        ShapeKey key{static_cast<int>(mesh.kind()), mesh.geometry(),
-                     mesh.kind() == PrimitiveKind::Capsule ? mesh.size() : glm::vec3(0.0f), mirrored, coarse};
+        // A generated mesh far enough away is drawn in its plainer version, when it has one.
+        const Mesh* drawn = &mesh;
+        if (const Mesh* far = mesh.farDetail(); far && distance > mesh.farFrom() && HasShape(*far))
+            drawn = far;
+        ShapeKey key{static_cast<int>(drawn->kind()), drawn->geometry(),
+                     drawn->kind() == PrimitiveKind::Capsule ? drawn->size() : glm::vec3(0.0f), mirrored, coarse};
         auto [it, added] = _batchOf.try_emplace(key, static_cast<uint32_t>(_batches.size()));
         if (added)
-            _batches.push_back({&mesh, mirrored, coarse, 0, 0, distance});
+            _batches.push_back({drawn, mirrored, coarse, 0, 0, distance});
         DrawList::Batch& batch = _batches[it->second];
         ++batch.count;
         batch.nearest = std::min(batch.nearest, distance);

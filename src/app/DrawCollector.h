@@ -26,7 +26,7 @@ public:
     static constexpr glm::vec2 kDefaultFogRange{90.0f, 260.0f};
     // Round primitives farther than this from the eye (world units, to their nearest point) are drawn coarse: a
     // tree's crown there is a few dozen pixels across.
-    static constexpr float kCoarseDistance = 40.0f;
+    static constexpr float kCoarseDistance = 25.0f;
 
     // Fills `list` for a frame of `size` pixels. With no camera, or a camera that cannot see (a zero-sized
     // frame, a view that is not finite), the list has no view and only the environment is set.

@@ -35,7 +35,7 @@ glm::vec4 Faded(glm::vec4 color, float alpha) {
 
 void Dust(const EffectMoment& m, std::vector<Particle>& out) {
     // Few puffs, each thick: a software renderer pays for every pixel of every puff.
-    constexpr int kCount = 10;
+    constexpr int kCount = 6;
     constexpr float kLife = 0.55f;
     for (uint32_t i = 0; i < kCount; ++i) {
         float t = Fract(m.age / kLife + static_cast<float>(i) / kCount);

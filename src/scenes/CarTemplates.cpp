@@ -29,6 +29,7 @@ struct Build {
     M& model;
     float ground;
     glm::vec4 paint;
+    bool plain; // far off: the body, the glass and the lamps, without the trim
 
     glm::mat4 At(float x, float y, float z, glm::vec3 euler = glm::vec3(0.0f)) const {
         return M::At({x, ground + y, z}, euler);
@@ -44,6 +45,8 @@ struct Build {
         const float height = top - bottom;
         model.Tapered(At(0.0f, bottom + height / 2.0f, z), {width, height, base}, {width - 0.3f, roof}, rake,
                       P::kGlass);
+        if (plain)
+            return;
         model.Box(At(0.0f, top + 0.03f, z + rake), {width - 0.26f, 0.07f, roof + 0.06f}, paint);
         for (float side : {-1.0f, 1.0f})
             model.Beam({side * (width / 2.0f - 0.06f), ground + bottom, z + rake * 0.5f},
@@ -53,34 +56,38 @@ struct Build {
     void Ends(float width, float front, float back, float y, float bumper = 0.42f) const {
         for (float z : {front, back}) {
             const float out = z > 0.0f ? 1.0f : -1.0f;
-            model.Box(At(0.0f, bumper, z + out * 0.05f), {width + 0.02f, 0.2f, 0.16f}, P::kTrim);
+            if (!plain)
+                model.Box(At(0.0f, bumper, z + out * 0.05f), {width + 0.02f, 0.2f, 0.16f}, P::kTrim);
             for (float side : {-1.0f, 1.0f})
                 model.Box(At(side * (width / 2.0f - 0.28f), y, z + out * 0.01f), {0.38f, 0.14f, 0.06f},
                           z > 0.0f ? P::kHeadlight : P::kTaillight);
         }
-        model.Box(At(0.0f, y - 0.02f, front + 0.01f), {width - 1.2f, 0.18f, 0.05f}, P::kTrim);
+        if (!plain)
+            model.Box(At(0.0f, y - 0.02f, front + 0.01f), {width - 1.2f, 0.18f, 0.05f}, P::kTrim);
     }
 };
 
-void Sedan(M& model, float ground, glm::vec4 paint) {
-    Build car{model, ground, paint};
+void Sedan(M& model, float ground, glm::vec4 paint, bool plain) {
+    Build car{model, ground, paint, plain};
     car.Hull(2.0f, 0.3f, 0.95f, 4.2f);
     car.Cabin(1.86f, 0.95f, 1.5f, 2.2f, 1.25f, -0.25f, -0.1f);
     car.Ends(2.0f, 2.1f, -2.1f, 0.78f);
 }
 
-void Hatchback(M& model, float ground, glm::vec4 paint) {
-    Build car{model, ground, paint};
+void Hatchback(M& model, float ground, glm::vec4 paint, bool plain) {
+    Build car{model, ground, paint, plain};
     car.Hull(1.9f, 0.3f, 0.92f, 4.0f);
     car.Cabin(1.78f, 0.92f, 1.5f, 2.5f, 1.5f, -0.6f, -0.25f);
     car.Ends(1.9f, 2.0f, -2.0f, 0.76f);
 }
 
-void Suv(M& model, float ground, glm::vec4 paint) {
-    Build car{model, ground, paint};
+void Suv(M& model, float ground, glm::vec4 paint, bool plain) {
+    Build car{model, ground, paint, plain};
     car.Hull(2.1f, 0.38f, 1.12f, 4.3f);
     car.Cabin(2.0f, 1.12f, 1.78f, 2.8f, 2.2f, -0.4f, -0.15f);
     car.Ends(2.1f, 2.15f, -2.15f, 0.92f, 0.5f);
+    if (plain)
+        return;
     // The roof rails.
     for (float x : {-0.72f, 0.72f})
         model.Box(car.At(x, 1.87f, -0.6f), {0.06f, 0.06f, 2.1f}, P::kTrim);
@@ -88,8 +95,8 @@ void Suv(M& model, float ground, glm::vec4 paint) {
     model.Tube({0.0f, ground + 0.85f, -2.16f}, {0.0f, ground + 0.85f, -2.34f}, 0.34f, 10, P::kTyre, P::kTrim);
 }
 
-void Van(M& model, float ground, glm::vec4 paint) {
-    Build car{model, ground, paint};
+void Van(M& model, float ground, glm::vec4 paint, bool plain) {
+    Build car{model, ground, paint, plain};
     // A tall box with the cab's sloped screen at the front.
     model.Box(car.At(0.0f, 1.15f, -0.55f), {2.2f, 1.7f, 4.1f}, paint);
     model.Tapered(car.At(0.0f, 0.7f, 1.95f), {2.2f, 0.8f, 1.1f}, {2.1f, 1.0f}, -0.05f, paint);
@@ -100,12 +107,13 @@ void Van(M& model, float ground, glm::vec4 paint) {
         model.Box(car.At(side * 1.101f, 1.05f, -0.9f), {0.01f, 0.16f, 3.3f}, glm::vec4(0.95f, 0.95f, 0.9f, 1.0f));
     }
     // The rear doors' seam.
-    model.Box(car.At(0.0f, 1.15f, -2.61f), {0.04f, 1.5f, 0.02f}, P::kTrim);
+    if (!plain)
+        model.Box(car.At(0.0f, 1.15f, -2.61f), {0.04f, 1.5f, 0.02f}, P::kTrim);
     car.Ends(2.2f, 2.5f, -2.6f, 0.82f);
 }
 
-void Pickup(M& model, float ground, glm::vec4 paint) {
-    Build car{model, ground, paint};
+void Pickup(M& model, float ground, glm::vec4 paint, bool plain) {
+    Build car{model, ground, paint, plain};
     car.Hull(2.1f, 0.36f, 1.02f, 4.4f);
     car.Cabin(1.98f, 1.02f, 1.68f, 1.6f, 1.15f, 0.4f, -0.1f);
     // The load bed behind the cab: its floor, its sides and the tailgate.
@@ -119,7 +127,7 @@ void Pickup(M& model, float ground, glm::vec4 paint) {
 // What tells the car templates apart.
 struct CarLook {
     const char* name;
-    void (*build)(M& model, float ground, glm::vec4 paint);
+    void (*build)(M& model, float ground, glm::vec4 paint, bool plain);
     glm::vec4 paint;
     glm::vec3 size;    // the collider round the body; the model fits it, a cabin on a car standing above it
     float wheelRadius; // and the wheels: how far apart and how far back
@@ -143,9 +151,11 @@ const Mesh& ModelOf(const CarLook& look) {
     static const std::vector<Mesh> models = [] {
         std::vector<Mesh> made;
         for (const CarLook& car : kCars) {
-            M shape;
-            car.build(shape, -(SceneTuning::kCarClearance + car.size.y / 2.0f), car.paint);
-            made.push_back(shape.Take());
+            const float ground = -(SceneTuning::kCarClearance + car.size.y / 2.0f);
+            M shape, far;
+            car.build(shape, ground, car.paint, false);
+            car.build(far, ground, car.paint, true);
+            made.push_back(shape.Take(far, SceneTuning::kCarFarFrom));
         }
         return made;
     }();

@@ -208,7 +208,7 @@ void LowPolyModel::SmoothBall(glm::vec3 centre, float radius, int rings, int seg
     }
 }
 
-Mesh LowPolyModel::Take() {
+MeshGeometry LowPolyModel::Shared() {
     // Corners that are the same point of the same face colour and facing are one vertex: the fans of the round
     // parts and the faces that meet flush share theirs, which the renderer then lights once.
     MeshGeometry shared;
@@ -226,7 +226,15 @@ Mesh LowPolyModel::Take() {
         shared.indices.push_back(it->second);
     }
     _geometry = {};
-    return Mesh::Generated(std::move(shared));
+    return shared;
+}
+
+Mesh LowPolyModel::Take() {
+    return Mesh::Generated(Shared());
+}
+
+Mesh LowPolyModel::Take(LowPolyModel& far, float farFrom) {
+    return Mesh::Generated(Shared(), far.Shared(), farFrom);
 }
 
 } // namespace lr

@@ -45,8 +45,13 @@ public:
     size_t vertexCount() const { return _geometry.vertices.size(); }
     // The model as a mesh; the builder is left empty.
     Mesh Take();
+    // The same, drawn as `far` (a plainer build of the model) from `farFrom` world units away; both builders are
+    // left empty.
+    Mesh Take(LowPolyModel& far, float farFrom);
 
 private:
+    // The geometry with the corners that coincide shared; the builder is left empty.
+    MeshGeometry Shared();
     // A face of the box-like parts: its corners given in the part's space, its normal worked out from them.
     void Quad(const glm::mat4& at, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color);
     void Corners(const glm::mat4& at, const glm::vec3 (&corners)[8], glm::vec4 color);

@@ -52,7 +52,10 @@ Mesh CoinMesh() {
     coin.Tube({0.0f, 0.0f, -half}, {0.0f, 0.0f, half}, radius, 12, rim, face);
     for (float side : {-1.0f, 1.0f})
         coin.Disc({0.0f, 0.0f, side * half * 1.2f}, {0.0f, 0.0f, side}, radius * 0.62f, 12, middle);
-    return coin.Take();
+    // Far off, a plain disc of fewer sides: the raised middle would be a pixel or two.
+    LowPolyModel far;
+    far.Tube({0.0f, 0.0f, -half}, {0.0f, 0.0f, half}, radius, 8, rim, face);
+    return coin.Take(far, T::kCoinFarFrom);
 }
 
 // A plump heart, red with a lighter face, as thick as it is round: its outline drawn round a point low in its

@@ -4,6 +4,7 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/WheelSpin.h"
 #include "scenes/LowPolyModel.h"
+#include "scenes/SceneTuning.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,7 +40,10 @@ Mesh MakeWheel() {
             }
         }
     }
-    return wheel.Take();
+    // Far off, a plain drum: the spokes would be a pixel or two.
+    LowPolyModel far;
+    far.Tube({-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.5f, 6, VehicleParts::kTyre, VehicleParts::kRim);
+    return wheel.Take(far, SceneTuning::kCarFarFrom);
 }
 
 } // namespace

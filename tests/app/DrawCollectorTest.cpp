@@ -137,6 +137,37 @@ TEST(DrawCollectorTest, FarSpheresAndCylindersAreDrawnCoarse) {
                                                                           {{PrimitiveKind::Box, false}, 3}}));
 }
 
+// A model with a plainer version is drawn as that past its distance, its copies near and far in a batch each; one
+// whose plainer version cannot be drawn stays itself at any distance.
+TEST(DrawCollectorTest, FarModelsAreDrawnInTheirPlainerVersion) {
+    auto geometry = [](int triangles) {
+        MeshGeometry g;
+        for (int i = 0; i < triangles; ++i) {
+            const float x = static_cast<float>(i);
+            const uint32_t first = static_cast<uint32_t>(g.vertices.size());
+            g.vertices.insert(g.vertices.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}});
+            g.indices.insert(g.indices.end(), {first, first + 2, first + 1});
+        }
+        return g;
+    };
+    MeshGeometry broken;
+    broken.vertices = {{0, 0, 0}};
+    broken.indices = {0, 1, 2};
+    const lr::Mesh car = lr::Mesh::Generated(geometry(6), geometry(2), 30.0f);
+    const lr::Mesh odd = lr::Mesh::Generated(geometry(5), broken, 30.0f);
+    ASSERT_NE(car.farDetail(), nullptr);
+    Scene scene;
+    for (float z : {10.0f, 50.0f, 60.0f}) {
+        scene.Mesh({0, 0, z}, car);
+        scene.Mesh({-3, 0, z}, odd);
+    }
+    scene.Collect();
+    std::map<size_t, uint32_t> instances; // by the drawn geometry's index count
+    for (const DrawList::Batch& batch : scene.list.opaque)
+        instances[batch.mesh->geometry()->indices.size()] += batch.count;
+    EXPECT_EQ(instances, (std::map<size_t, uint32_t>{{18, 1}, {6, 2}, {15, 3}}));
+}
+
 TEST(DrawCollectorTest, TranslucentThingsGoFarthestFirstWithQuadsInRunsAndGlowsLast) {
     Scene scene;
     scene.Sprite({0, 0, 40});
