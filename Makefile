@@ -96,11 +96,13 @@ bench: deps
 	if [ "$$found" = 0 ]; then echo "make bench: no benchmark programs (bench/*.cpp) yet"; fi
 
 # Whole-process timing of the headless Level 12 run, for measuring only (scripts/measure-headless says how).
+# BINARY=build-bench/lanerider times the Release program that make bench builds.
 CARS ?=
 RUNS ?= 5
+BINARY ?=
 
 measure-headless: build
-	bash scripts/measure-headless --runs $(RUNS) $(if $(CARS),--cars $(CARS))
+	bash scripts/measure-headless --runs $(RUNS) $(if $(CARS),--cars $(CARS)) $(if $(BINARY),--binary $(BINARY))
 
 # Every fuzz/NAME.cpp is a libFuzzer program, seeded from fuzz/corpus/NAME/; what it finds new is kept in
 # build-fuzz/corpus/NAME/, so the seeds in the repository stay as they are. A crash leaves its input in build-fuzz/.

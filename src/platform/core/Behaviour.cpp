@@ -7,20 +7,16 @@
 namespace lr {
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled == _enabled)
-        return;
+    if (enabled == _enabled) return;
     _enabled = enabled;
-    if (attached())
-        world().OnEnabledChanged(*this);
+    if (attached()) world().OnEnabledChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
     return _enabled && attached() && !destroyed() && !gameObject().isTemplate() && gameObject().activeInHierarchy();
 }
 
-RoutineId Behaviour::StartRoutine(Routine routine) {
-    return StartRoutine(std::string(), std::move(routine));
-}
+RoutineId Behaviour::StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
 
 RoutineId Behaviour::StartRoutine(std::string name, Routine routine) {
     if (destroyed() || !gameObject().activeInHierarchy() || gameObject().isTemplate()) {
@@ -30,20 +26,12 @@ RoutineId Behaviour::StartRoutine(std::string name, Routine routine) {
     return world().routines().Start(*this, std::move(name), std::move(routine));
 }
 
-void Behaviour::StopRoutine(std::string_view name) {
-    world().routines().Stop(*this, name);
-}
+void Behaviour::StopRoutine(std::string_view name) { world().routines().Stop(*this, name); }
 
-void Behaviour::StopRoutine(RoutineId id) {
-    world().routines().Stop(id);
-}
+void Behaviour::StopRoutine(RoutineId id) { world().routines().Stop(id); }
 
-void Behaviour::StopAllRoutines() {
-    world().routines().StopAll(*this);
-}
+void Behaviour::StopAllRoutines() { world().routines().StopAll(*this); }
 
-ContactInterest Behaviour::ContactsHeard() const {
-    return ContactInterest();
-}
+ContactInterest Behaviour::ContactsHeard() const { return ContactInterest(); }
 
 } // namespace lr

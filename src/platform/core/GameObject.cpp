@@ -14,21 +14,18 @@ GameObject::GameObject(World& world, std::string name, bool isTemplate)
 }
 
 GameObject::~GameObject() {
-    for (auto& component : _components)
-        component->_gameObject = nullptr;
+    for (auto& component : _components) component->_gameObject = nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = _transform; t; t = t->parent()) {
-        if (!t->gameObject()._active)
-            return false;
+        if (!t->gameObject()._active) return false;
     }
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (active == _active)
-        return;
+    if (active == _active) return;
     bool wasActive = activeInHierarchy();
     _active = active;
     _world->OnActiveChanged(*this, wasActive);
