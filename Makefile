@@ -4,6 +4,7 @@
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make test-tsan  build and run the tests of work across threads under ThreadSanitizer
 #   make bench      build and run the benchmarks: the median of five runs of each, with its goal beside it
+#   make measure-headless  time five whole headless runs of Level 12 (CARS=N: N cars on every chunk)
 #   make fuzz       build the fuzz targets and run each one for FUZZ_SECONDS seconds
 #   make soak       random play on every level under the sanitizers (SOAK_HOURS=N plays N game hours)
 #   make format     clang-format the sources, tests and benchmarks
@@ -35,7 +36,7 @@ SOAK_HOURS ?=
 
 FORMAT_DIRS := src tests bench
 
-.PHONY: all deps configure build play test test-asan test-tsan bench fuzz soak format clean
+.PHONY: all deps configure build play test test-asan test-tsan bench measure-headless fuzz soak format clean
 
 all: build
 
@@ -93,6 +94,15 @@ bench: deps
 	  fi; \
 	done; \
 	if [ "$$found" = 0 ]; then echo "make bench: no benchmark programs (bench/*.cpp) yet"; fi
+
+# Whole-process timing of the headless Level 12 run, for measuring only (scripts/measure-headless says how).
+# BINARY=build-bench/lanerider times the Release program that make bench builds.
+CARS ?=
+RUNS ?= 5
+BINARY ?=
+
+measure-headless: build
+	bash scripts/measure-headless --runs $(RUNS) $(if $(CARS),--cars $(CARS)) $(if $(BINARY),--binary $(BINARY))
 
 # Every fuzz/NAME.cpp is a libFuzzer program, seeded from fuzz/corpus/NAME/; what it finds new is kept in
 # build-fuzz/corpus/NAME/, so the seeds in the repository stay as they are. A crash leaves its input in build-fuzz/.
