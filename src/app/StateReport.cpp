@@ -1,5 +1,6 @@
 #include "app/StateReport.h"
 
+#include "autoplay/AutoplayBot.h"
 #include "enemy/Bomb.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpawner.h"
@@ -97,6 +98,18 @@ json DescribeBombs(World& world) {
     return bombs;
 }
 
+json DescribeAutoplay(const AutoplayBot& bot) {
+    json won = json::array();
+    for (const AutoplayBot::LevelWin& win : bot.levelsWon()) {
+        won.push_back({{"level", win.level},
+                       {"gameSeconds", win.gameSeconds},
+                       {"heartsLost", win.heartsLost},
+                       {"revives", win.revives},
+                       {"coins", win.coins}});
+    }
+    return {{"levelsWon", won}};
+}
+
 json DescribeScreens(UIManager* screens) {
     json shown = json::array();
     if (!screens)
@@ -120,7 +133,7 @@ json DescribeScreens(UIManager* screens) {
 
 } // namespace
 
-nlohmann::json DescribeState(World& world) {
+nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
     const GameClock& clock = world.clock();
     nlohmann::json state;
     state["scene"] = world.activeSceneName();
@@ -177,11 +190,12 @@ nlohmann::json DescribeState(World& world) {
             buttons.push_back(name);
     }
     state["buttons"] = buttons;
+    state["autoplay"] = bot ? DescribeAutoplay(*bot) : json(nullptr);
     return state;
 }
 
-std::string WriteState(World& world, const std::filesystem::path& file) {
-    return AtomicFile::Replace(file, DescribeState(world).dump(2) + "\n");
+std::string WriteState(World& world, const std::filesystem::path& file, const AutoplayBot* bot) {
+    return AtomicFile::Replace(file, DescribeState(world, bot).dump(2) + "\n");
 }
 
 } // namespace lr
