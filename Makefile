@@ -3,7 +3,7 @@
 #   make test       build and run every test
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make test-tsan  build and run the tests of work across threads under ThreadSanitizer
-#   make bench      build and run the benchmarks
+#   make bench      build and run the benchmarks: the median of five runs of each, with its goal beside it
 #   make fuzz       build the fuzz targets and run each one for FUZZ_SECONDS seconds
 #   make soak       random play on every level under the sanitizers (SOAK_HOURS=N plays N game hours)
 #   make format     clang-format the sources, tests and benchmarks
@@ -74,7 +74,12 @@ test-tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
-# Every program built from bench/NAME.cpp is a benchmark; run them one after another.
+# Every program built from bench/NAME.cpp is a benchmark; run them one after another. A benchmark states its goal
+# in its label, e.g. state.SetLabel("goal <= 3 ms"), or for a figure it reports as a counter,
+# state.SetLabel("goal: ratio <= 1.3"); the label is printed at the end of the figure's line. BENCH_ARGS are passed
+# to every program.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
@@ -83,7 +88,7 @@ bench: deps
 	  [ -e "$$src" ] || continue; \
 	  prog="build-bench/$$(basename "$$src" .cpp)"; \
 	  if [ -x "$$prog" ]; then \
-	    found=1; echo "==> $$prog"; "$$prog"; \
+	    found=1; echo "==> $$prog"; "$$prog" $(BENCH_ARGS) | grep -v -e '_mean ' -e '_stddev ' -e '_cv '; \
 	  fi; \
 	done; \
 	if [ "$$found" = 0 ]; then echo "make bench: no benchmark programs (bench/*.cpp) yet"; fi

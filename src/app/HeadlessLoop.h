@@ -1,17 +1,15 @@
 #pragma once
 
-#include <functional>
+#include "app/FrameLoop.h"
 
 namespace lr {
 
-class World;
-
 // The game without a window: logic frames back to back, as fast as the machine allows, nothing drawn and no
 // sound device.
-class HeadlessLoop {
+class HeadlessLoop : public FrameLoop {
 public:
-    // Runs frames until `done` says so before a frame. Returns 0.
-    static int Run(World& world, const std::function<bool()>& done);
+    void Attach(World&, bool) override {}
+    int Run(World& world, const std::function<bool()>& done) override;
 };
 
 } // namespace lr

@@ -68,7 +68,7 @@ ALCdevice* OpenDefaultDeviceQuietly() {
 
 } // namespace
 
-std::shared_ptr<OpenALBackend> OpenALBackend::Open(Log& log, std::string* error) {
+std::shared_ptr<OpenALBackend> OpenALBackend::Open(Log* log, std::string* error) {
     ALCdevice* device = OpenDefaultDeviceQuietly();
     if (!device)
         // OpenAL's own code here says little (it reports running out of memory), so it is left out.
@@ -83,7 +83,7 @@ std::shared_ptr<OpenALBackend> OpenALBackend::Open(Log& log, std::string* error)
     }
     int rate = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
-    return std::shared_ptr<OpenALBackend>(new OpenALBackend(device, context, &log, false, rate));
+    return std::shared_ptr<OpenALBackend>(new OpenALBackend(device, context, log, false, rate));
 }
 
 std::shared_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate, std::string* error, Log* log) {

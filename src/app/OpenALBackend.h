@@ -20,21 +20,23 @@ class Log;
 // the listener, so a clip sounds as it was made: the volume is the source gain, the pitch its playback rate, and
 // the master volume the listener gain. An OpenAL error is logged once per operation and never stops the game.
 //
-// Calls come from the main thread. `log` must outlive the backend; nothing is logged from the destructor.
+// Calls come from the main thread. The log must outlive the backend; nothing is logged from the destructor.
 class OpenALBackend : public AudioBackend {
 public:
     // The most voices sounding at once; a new voice past this replaces the oldest one-shot.
     static constexpr int kMaxVoices = 64;
 
-    // The default output device. Returns null and sets `error` (when not null) to a one-line reason when no
-    // device can be opened, as on a machine without a sound card. Logs nothing on failure: the caller reports it.
-    static std::shared_ptr<OpenALBackend> Open(Log& log, std::string* error);
+    // The default output device, reporting to `log` (which may be null, and set later with SetLog). Returns null
+    // and sets `error` (when not null) to a one-line reason when no device can be opened, as on a machine without
+    // a sound card. Logs nothing on failure: the caller reports it.
+    static std::shared_ptr<OpenALBackend> Open(Log* log, std::string* error);
     // A device that plays into memory instead of a sound card (ALC_SOFT_loopback), for tests: RenderLoopback mixes
     // the voices into mono float samples at `sampleRate` hertz. Null, with the reason in `error`, when the OpenAL
     // library lacks the extension or the format.
     static std::shared_ptr<OpenALBackend> OpenLoopback(int sampleRate, std::string* error, Log* log = nullptr);
 
     ~OpenALBackend() override;
+    void SetLog(Log* log) { _log = log; }
     OpenALBackend(const OpenALBackend&) = delete;
     OpenALBackend& operator=(const OpenALBackend&) = delete;
 

@@ -4,7 +4,7 @@
 #include "app/DataDirectory.h"
 #include "app/HeadlessLoop.h"
 #include "app/StateReport.h"
-#include "app/WindowLoop.h"
+#include "app/WindowModule.h"
 #include "autoplay/AutoplayBot.h"
 #include "level/SceneLoader.h"
 #include "platform/PlatformServices.h"
@@ -46,7 +46,7 @@ bool Program::Fail(int exitCode, const std::string& message) {
 
 int Program::Run() {
     // The window opens once the input files are known to be good, so a bad file is reported as such.
-    if (!LoadInputFiles() || !OpenWindow() || !OpenLog() || !OpenStore())
+    if (!LoadInputFiles() || !OpenLoop() || !OpenLog() || !OpenStore())
         return _exitCode;
     ConfigureServices();
     ChooseInput();
@@ -80,12 +80,14 @@ bool Program::LoadInputFiles() {
     return true;
 }
 
-bool Program::OpenWindow() {
-    if (_options.headless)
+bool Program::OpenLoop() {
+    if (_options.headless) {
+        _loop = std::make_unique<HeadlessLoop>();
         return true;
+    }
     std::string error;
-    _window = WindowLoop::Open(_options, _out, &error);
-    return _window ? true : Fail(1, error);
+    _loop = WindowModule::OpenWindow(_options, _out, &error);
+    return _loop ? true : Fail(1, error);
 }
 
 bool Program::OpenLog() {
@@ -153,8 +155,7 @@ void Program::ChooseInput() {
 bool Program::Boot() {
     RegisterScenes(_world->scenes(), std::make_shared<const LevelData>(std::move(*_levels)));
     _levels.reset();
-    if (_window)
-        _window->Attach(*_world, _replayInput != nullptr || _bot != nullptr);
+    _loop->Attach(*_world, _replayInput != nullptr || _bot != nullptr);
     return _world->Boot("Boot");
 }
 
@@ -174,9 +175,8 @@ bool Program::RunIsOver() const {
 }
 
 int Program::RunLoop() {
-    auto over = [this] { return RunIsOver(); };
     const auto started = std::chrono::steady_clock::now();
-    const int exitCode = _window ? _window->Run(*_world, over) : HeadlessLoop::Run(*_world, over);
+    const int exitCode = _loop->Run(*_world, [this] { return RunIsOver(); });
     if (_bot) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         _out << AutoplayReport::Summary(_bot->levelsWon(), _world->clock().realTime(), wall) << std::endl;

@@ -17,12 +17,12 @@
 namespace lr {
 
 class AutoplayBot;
+class FrameLoop;
 class ReplayInput;
-class WindowLoop;
 class World;
 
 // One run of the game from parsed options, in three stages:
-//   1. build the world: check the input files, open the window (unless headless), then the log, the data
+//   1. build the world: check the input files, open the loop (the window, unless headless), then the log, the data
 //      directory and its store, the services, the input source and the recorder, the scenes, and boot;
 //   2. run a loop (the window's display frames, or headless frames as fast as the machine allows) until the
 //      frame budget, the end of the replay, a stop request, or the window closes;
@@ -44,7 +44,7 @@ public:
 private:
     // --- Building the world: each step returns false (having printed why and set _exitCode) to stop the run.
     bool LoadInputFiles();
-    bool OpenWindow();
+    bool OpenLoop();
     bool OpenLog();
     bool OpenStore();
     void ConfigureServices();
@@ -69,8 +69,8 @@ private:
     std::optional<LevelData> _levels;
     std::filesystem::path _dataDir;
     uint64_t _seed = 0;
-    // The window goes after the world that draws into it.
-    std::unique_ptr<WindowLoop> _window;
+    // The loop goes after the world: a window outlives the world that draws into it.
+    std::unique_ptr<FrameLoop> _loop;
     std::unique_ptr<World> _world;
     std::shared_ptr<ReplayInput> _replayInput;
     std::shared_ptr<AutoplayBot> _bot;

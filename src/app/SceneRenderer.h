@@ -1,9 +1,12 @@
 #pragma once
 
-#include "app/EffectParticles.h"
+#include "app/AtlasTexture.h"
+#include "app/DrawCollector.h"
+#include "app/DrawList.h"
+#include "app/GeometryCache.h"
 #include "app/GlProgram.h"
 #include "app/GpuMesh.h"
-#include "app/SpriteAtlas.h"
+#include "app/QuadBatch.h"
 
 #include <glm/glm.hpp>
 
@@ -11,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace lr {
@@ -19,10 +21,9 @@ namespace lr {
 class Mesh;
 class World;
 
-// Draws the active scene through its main camera: the sky, the mesh renderers (primitives and generated meshes)
-// lit by one sun and an ambient light and faded into the level's fog, translucent meshes sorted back to front
-// with a rim that makes them read as shells, sprites (upright ones turn to face the camera, flat ones lie in
-// their plane) and the effects as particles.
+// Draws the active scene through its main camera: what DrawCollector gathers, submitted to GL. Meshes are lit by
+// one sun and a sky/ground ambient and faded into the level's fog; translucent meshes get a rim that makes them
+// read as shells; sprites and particles come from the atlas.
 //
 // The scene's coordinates are left-handed and the camera's matrices already map them to GL's clip space, so
 // positions need no change; only the winding is mirrored: a scene triangle wound clockwise seen from the front is
@@ -34,68 +35,55 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds the shaders and the shared meshes. Needs a current GL ES 3.0 context.
-    bool Initialize(std::string* error);
+    // Builds the shaders and the shared meshes and uploads the atlas (painted, with its mip chain, beforehand:
+    // SpriteAtlas::PaintWithMipChain). Needs a current GL ES 3.0 context.
+    bool Initialize(const std::vector<SpriteAtlas::Image>& atlas, std::string* error);
 
     // Draws into the bound framebuffer of `size` pixels, which it clears.
     void Draw(World& world, glm::ivec2 size);
 
     // What the last Draw drew, for the profile.
-    struct Counts {
-        int meshes = 0;
-        int culled = 0;
-        int drawCalls = 0;
-        int particles = 0;
-    };
-    const Counts& counts() const { return _counts; }
+    const DrawList::Counts& counts() const { return _list.counts; }
+    int drawCalls() const { return _drawCalls; }
 
-    const SpriteAtlas& atlas() const { return _atlas; }
+    GLuint atlasTexture() const { return _atlas.texture(); }
 
 private:
-    struct Instance {
-        float data[GpuMesh::kInstanceFloats];
-    };
+    // A generated mesh's GPU copy; not drawable when the mesh has a problem.
     struct Generated {
         GpuMesh mesh;
-        size_t vertexCount = 0;
-        size_t indexCount = 0;
-        glm::vec3 firstVertex{0.0f};
-        glm::vec4 firstColor{0.0f};
         bool drawable = false;
-        int64_t lastUsed = 0;
     };
-    struct SpriteVertex {
-        glm::vec3 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
-    struct Blended; // a translucent thing to draw back to front
 
     const GpuMesh* MeshFor(const Mesh& mesh);
-    void DrawSky(const glm::mat4& viewProjection, glm::vec3 sky, glm::vec3 fog);
-    void UseMeshProgram(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 fogColor, glm::vec2 fog, float rim);
-    void UseSpriteProgram(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 fogColor, glm::vec2 fog,
-                          bool additive);
-    void DrawQuads(const std::vector<SpriteVertex>& vertices);
-    void UploadInstances(const std::vector<Instance>& instances);
+    void DrawOpaque();
+    void DrawSky();
+    void DrawBlended();
+    void UseMeshProgram(float rim);
+    void UseSpriteProgram(bool additive);
+    void DrawMeshBatch(const DrawList::Batch& batch);
 
     GlProgram _meshProgram;
     GlProgram _skyProgram;
     GlProgram _spriteProgram;
-    SpriteAtlas _atlas;
-    GLuint _skyVao = 0;
+    AtlasTexture _atlas;
+    std::unique_ptr<QuadBatch> _quads;
     GLuint _instanceBuffer = 0;
-    GLuint _quadVao = 0;
-    GLuint _quadBuffer = 0;
-    GLuint _quadIndices = 0;
-    size_t _quadCapacity = 0; // quads the index buffer covers
+    GLuint _skyVao = 0;
+    GLuint _skyVertices = 0;
+    GLuint _skyIndices = 0;
+    std::vector<glm::vec2> _skyCorners; // clip space
+    std::vector<bool> _skyAbove;        // per corner: its view ray points above the horizon
+    std::vector<uint16_t> _skyCells;    // the triangles drawn this frame
 
     std::map<PrimitiveKind, GpuMesh> _unitShapes;
     std::map<std::tuple<float, float, float>, GpuMesh> _capsules;
-    std::unordered_map<const MeshGeometry*, Generated> _generated;
+    GeometryCache<Generated> _generated;
     int64_t _drawNumber = 0;
-    Counts _counts;
-    std::vector<Particle> _particles; // reused each frame
+    int _drawCalls = 0;
+
+    DrawCollector _collector;
+    DrawList _list;
 };
 
 } // namespace lr

@@ -21,7 +21,8 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uRim; // 0 for solid surfaces
-out vec3 vWorld;
+uniform vec3 uFogColor;
+uniform vec2 uFog; // start and end distance
 out vec4 vColor;
 void main() {
     // Lit per vertex: the shapes are simple and the screen is small, and it keeps software rendering fast.
@@ -31,7 +32,13 @@ void main() {
     vec4 albedo = aColor * iColor;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    float specular = pow(max(dot(n, normalize(uSunDirection + v)), 0.0), 32.0) * 0.2;
+    // The highlight's power of 32 by five squarings: a software renderer's pow is a costly series.
+    float highlight = max(dot(n, normalize(uSunDirection + v)), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    float specular = highlight * highlight * 0.2;
     vec3 color = albedo.rgb * (ambient + uSunColor * diffuse) + uSunColor * specular;
     float alpha = albedo.a;
     if (uRim > 0.0) {
@@ -40,53 +47,47 @@ void main() {
         color += vec3(0.6, 0.85, 1.0) * rim * uRim;
         alpha = clamp(alpha + rim * uRim, 0.0, 1.0);
     }
-    vWorld = world.xyz;
-    vColor = vec4(color, alpha);
+    // Fogged per vertex too: the fragments then only pass the colour on.
+    float fog = clamp((length(uCamera - world.xyz) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), alpha);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const Shaders::kMeshFragment = R"(#version 300 es
-precision highp float;
-uniform vec3 uCamera;
-uniform vec3 uFogColor;
-uniform vec2 uFog; // start and end distance
-in vec3 vWorld;
+precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float fog = clamp((length(uCamera - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+    fragColor = vColor;
 }
 )";
 
 const char* const Shaders::kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner; // clip space
 uniform mat4 uInverseViewProjection;
-out vec3 vRay;
+uniform vec3 uSkyColor;
+uniform vec3 uFogColor;
+out vec3 vColor;
 void main() {
-    // One triangle over the whole screen.
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 1.0, 1.0); // at the far plane: drawn where nothing else is
+    vec4 nearPoint = uInverseViewProjection * vec4(aCorner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+    vec3 ray = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    float up = clamp(normalize(ray).y, 0.0, 1.0);
+    // The fog at the horizon and below it (where it hides the far ground), the sky above, darker overhead.
+    vec3 zenith = uSkyColor * 0.78;
+    vec3 color = mix(uFogColor, uSkyColor, smoothstep(0.0, 0.22, up));
+    vColor = mix(color, zenith, smoothstep(0.25, 0.9, up));
+    gl_Position = vec4(aCorner, 1.0, 1.0); // at the far plane: drawn where nothing else is
 }
 )";
 
 const char* const Shaders::kSkyFragment = R"(#version 300 es
-precision highp float;
-uniform vec3 uSkyColor;
-uniform vec3 uFogColor;
-in vec3 vRay;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float height = normalize(vRay).y;
-    float up = clamp(height, 0.0, 1.0);
-    vec3 zenith = uSkyColor * 0.78;
-    vec3 color = mix(uFogColor, uSkyColor, smoothstep(0.0, 0.22, up));
-    color = mix(color, zenith, smoothstep(0.25, 0.9, up));
-    // Below the horizon the fog hides the far ground.
-    fragColor = vec4(height < 0.0 ? uFogColor : color, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -95,13 +96,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCamera;
+uniform vec2 uFog; // start and end distance
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
-    vWorld = aPosition;
     vUv = aUv;
     vColor = aColor;
+    vFog = clamp((length(uCamera - aPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -109,17 +112,15 @@ void main() {
 const char* const Shaders::kSpriteFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uAtlas;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uAdditive; // 1 for glowing particles: the fog fades them out instead of tinting them
-in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 out vec4 fragColor;
 void main() {
     vec4 color = texture(uAtlas, vUv) * vColor;
-    float fog = clamp((length(uCamera - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    float fog = vFog;
     if (uAdditive > 0.5) {
         fragColor = vec4(color.rgb * color.a * (1.0 - fog), 1.0);
     } else {
@@ -148,28 +149,42 @@ void main() {
 }
 )";
 
-const char* const Shaders::kUiFragment = R"(#version 300 es
-precision highp float;
+// The UI's three looks are three programs, not one with a branch: a software renderer runs every branch for
+// every pixel.
+const char* const Shaders::kUiPictureFragment = R"(#version 300 es
+precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* const Shaders::kUiPanelFragment = R"(#version 300 es
+precision highp float;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 out vec4 fragColor;
 void main() {
-    float kind = vShape.w;
-    if (kind < 0.5) {
-        // A picture.
-        fragColor = texture(uTexture, vUv) * vColor;
-    } else if (kind < 1.5) {
-        // A rounded rectangle, its edge smoothed over one pixel.
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-    } else {
-        // Text: the texture holds coverage.
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-    }
+    // A rounded rectangle, its edge smoothed over one pixel.
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+const char* const Shaders::kUiTextFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // The texture holds coverage.
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
 }
 )";
 

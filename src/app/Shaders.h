@@ -5,19 +5,23 @@ namespace lr {
 // The renderer's GLSL ES 3.00 sources, the same on desktop GL ES and on phones.
 struct Shaders {
     // Lit meshes: per-vertex position, normal and colour; per-instance model matrix, normal matrix and tint. One
-    // sun, a sky/ground ambient, linear distance fog, and an optional rim that makes a translucent shell read as
-    // a bubble.
+    // sun, a sky/ground ambient, distance fog, and an optional rim that makes a translucent shell read as a
+    // bubble. Lit and fogged per vertex, which keeps a software renderer's per-pixel work to a copy.
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
-    // The sky behind everything: a gradient over the view ray's height, fading into the fog at the horizon.
+    // The sky behind everything: a gradient over the view ray's height, fading into the fog at the horizon,
+    // worked out at the corners of a grid over the screen.
     static const char* const kSkyVertex;
     static const char* const kSkyFragment;
     // Sprites and particles: world-space quads with a picture from the atlas, a tint and the fog.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
-    // The UI: window-space quads that are a picture, a rounded rectangle drawn from its distance field, or text.
+    // The UI: window-space quads that are a picture, a rounded rectangle drawn from its distance field (a panel),
+    // or text; one vertex shader, a fragment shader for each.
     static const char* const kUiVertex;
-    static const char* const kUiFragment;
+    static const char* const kUiPictureFragment;
+    static const char* const kUiPanelFragment;
+    static const char* const kUiTextFragment;
 };
 
 } // namespace lr

@@ -199,23 +199,37 @@ SpriteAtlas::Region SpriteAtlas::White() {
     return {centre, centre};
 }
 
-SpriteAtlas::~SpriteAtlas() {
-    if (_texture)
-        glDeleteTextures(1, &_texture);
+std::vector<SpriteAtlas::Image> SpriteAtlas::MipChain(Image image) {
+    std::vector<Image> chain;
+    chain.push_back(std::move(image));
+    while (chain.back().width > 1 || chain.back().height > 1) {
+        const Image& above = chain.back();
+        Image below;
+        below.width = std::max(1, above.width / 2);
+        below.height = std::max(1, above.height / 2);
+        below.pixels.resize(static_cast<size_t>(below.width) * below.height * 4);
+        // The texels above one below: two a side, or one where the side above is a single texel.
+        const int stepX = above.width > 1 ? 1 : 0, stepY = above.height > 1 ? 1 : 0;
+        for (int y = 0; y < below.height; ++y) {
+            for (int x = 0; x < below.width; ++x) {
+                const int x0 = x * (stepX + 1), y0 = y * (stepY + 1);
+                auto at = [&](int ax, int ay) { return (static_cast<size_t>(ay) * above.width + ax) * 4; };
+                const size_t a = at(x0, y0), b = at(x0 + stepX, y0), c = at(x0, y0 + stepY),
+                             d = at(x0 + stepX, y0 + stepY);
+                uint8_t* out = &below.pixels[(static_cast<size_t>(y) * below.width + x) * 4];
+                for (int k = 0; k < 4; ++k) {
+                    int sum = above.pixels[a + k] + above.pixels[b + k] + above.pixels[c + k] + above.pixels[d + k];
+                    out[k] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        chain.push_back(std::move(below));
+    }
+    return chain;
 }
 
-void SpriteAtlas::Upload() {
-    std::vector<uint8_t> pixels = Paint();
-    if (!_texture)
-        glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+std::vector<SpriteAtlas::Image> SpriteAtlas::PaintWithMipChain() {
+    return MipChain(Image{kWidth, kHeight, Paint()});
 }
 
 } // namespace lr

@@ -56,10 +56,12 @@ UiRenderer::~UiRenderer() {
         glDeleteBuffers(1, &_indices);
 }
 
-bool UiRenderer::Initialize(const SpriteAtlas& atlas, std::string* error, std::string* warning) {
-    if (!_program.Build("UI", Shaders::kUiVertex, Shaders::kUiFragment, error))
+bool UiRenderer::Initialize(GLuint atlasTexture, std::string* error, std::string* warning) {
+    if (!_programs[kPicture].Build("UI picture", Shaders::kUiVertex, Shaders::kUiPictureFragment, error) ||
+        !_programs[kPanel].Build("UI panel", Shaders::kUiVertex, Shaders::kUiPanelFragment, error) ||
+        !_programs[kText].Build("UI text", Shaders::kUiVertex, Shaders::kUiTextFragment, error))
         return false;
-    _atlasTexture = atlas.texture();
+    _atlasTexture = atlasTexture;
     std::string fontError;
     if (!_text.Open(kFontFile, &fontError)) {
         std::string fallbackError;
@@ -91,9 +93,11 @@ void UiRenderer::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 u
                       GLuint texture) {
     if (!(max.x > min.x && max.y > min.y) || color.a <= 0.0f)
         return;
-    if (texture != _batchTexture) {
+    const int look = static_cast<int>(shape.w);
+    if (texture != _batchTexture || look != _batchLook) {
         Flush();
         _batchTexture = texture;
+        _batchLook = look;
     }
     // Half a pixel more on each side so that the smoothed edge of a rounded rectangle is not cut.
     glm::vec2 grow = shape.w == 1.0f ? glm::vec2(1.0f) : glm::vec2(0.0f);
@@ -135,6 +139,7 @@ void UiRenderer::Flush() {
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                  GL_STREAM_DRAW);
+    _programs[_batchLook].Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -159,10 +164,13 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _program.Use();
-    glUniform2f(_program.Uniform("uScreen"), _screen.x, _screen.y);
-    glUniform1i(_program.Uniform("uTexture"), 0);
+    for (const GlProgram& program : _programs) {
+        program.Use();
+        glUniform2f(program.Uniform("uScreen"), _screen.x, _screen.y);
+        glUniform1i(program.Uniform("uTexture"), 0);
+    }
     _batchTexture = _atlasTexture;
+    _batchLook = kPicture;
 
     // The button held down under the pointer sinks onto its lip.
     const Input& input = world.input();

@@ -11,7 +11,6 @@
 namespace lr {
 
 class GameObject;
-class SpriteAtlas;
 class World;
 
 // Draws the UI over the scene, in the UI system's drawing order: images (pictures from the atlas, or rounded
@@ -29,8 +28,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Needs a current GL context. A missing font is not fatal: *warning says so and text is not drawn.
-    bool Initialize(const SpriteAtlas& atlas, std::string* error, std::string* warning);
+    // Needs a current GL context; pictures come from `atlasTexture` (AtlasTexture). A missing font is not fatal:
+    // *warning says so and text is not drawn.
+    bool Initialize(GLuint atlasTexture, std::string* error, std::string* warning);
 
     // Draws into the bound framebuffer of `drawable` pixels; the UI is laid out for `window` pixels.
     void Draw(World& world, glm::ivec2 drawable, glm::vec2 window);
@@ -53,7 +53,10 @@ private:
               GLuint texture);
     void Flush();
 
-    GlProgram _program;
+    // The quads' looks, each drawn by its own program; the shape's w carries it.
+    enum Look { kPicture = 0, kPanel = 1, kText = 2, kLooks = 3 };
+
+    GlProgram _programs[kLooks];
     TextCache _text;
     GLuint _atlasTexture = 0;
     GLuint _vao = 0;
@@ -62,6 +65,7 @@ private:
     size_t _indexCapacity = 0;
     std::vector<Vertex> _vertices;
     GLuint _batchTexture = 0;
+    int _batchLook = kPicture;
     glm::vec2 _screen{1.0f};
     int _drawCalls = 0;
 };

@@ -8,10 +8,12 @@
 #include "platform/media/AudioSystem.h"
 #include "platform/sdk/HapticsSdk.h"
 #include "platform/ui/UISystem.h"
+#include "scenes/SoundBank.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <ostream>
 
 namespace lr {
@@ -37,14 +39,20 @@ WindowLoop::~WindowLoop() {
 
 std::unique_ptr<WindowLoop> WindowLoop::Open(const Options& options, std::ostream& out, std::string* error) {
     std::unique_ptr<WindowLoop> loop(new WindowLoop(options, out));
+    // The atlas is painted, and with a sound device the sounds are made, while the window and its GL driver
+    // start up.
+    std::future<std::vector<SpriteAtlas::Image>> atlas = std::async(std::launch::async, SpriteAtlas::PaintWithMipChain);
+    loop->_audio = OpenALBackend::Open(nullptr, &loop->_audioError);
+    if (loop->_audio)
+        loop->_soundsMade = std::async(std::launch::async, SoundBank::PrepareAll);
     loop->_window = Window::Open(options.windowWidth, options.windowHeight, error);
     if (!loop->_window)
         return nullptr;
     loop->_scene = std::make_unique<SceneRenderer>();
-    if (!loop->_scene->Initialize(error))
+    if (!loop->_scene->Initialize(atlas.get(), error))
         return nullptr;
     loop->_ui = std::make_unique<UiRenderer>();
-    if (!loop->_ui->Initialize(loop->_scene->atlas(), error, &loop->_uiWarning))
+    if (!loop->_ui->Initialize(loop->_scene->atlasTexture(), error, &loop->_uiWarning))
         return nullptr;
     // Smooth edges where a GPU draws; a software renderer (Mesa's llvmpipe here) keeps to one sample per pixel
     // to hold its frame time.
@@ -54,14 +62,14 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(const Options& options, std::ostrea
     return loop;
 }
 
-void WindowLoop::Attach(World& world, bool replaying) {
-    _replaying = replaying;
+void WindowLoop::Attach(World& world, bool inputGiven) {
+    _inputGiven = inputGiven;
     Log& log = world.log();
     if (!_uiWarning.empty())
         log.Write(_uiWarning);
     world.System<UISystem>().SetWindowSize(glm::vec2(_window->size()));
 
-    if (!replaying) {
+    if (!inputGiven) {
         _input = std::make_shared<WindowInput>(world);
         world.SetInputSource(_input);
         // The social and shop controls open their pages in the player's browser.
@@ -71,11 +79,12 @@ void WindowLoop::Attach(World& world, bool replaying) {
         };
     }
 
-    std::string audioError;
-    if (std::shared_ptr<OpenALBackend> device = OpenALBackend::Open(log, &audioError))
-        world.System<AudioSystem>().SetBackend(device);
-    else
-        log.Write(audioError.empty() ? "Audio: no sound device; the game runs silent" : audioError);
+    if (_audio) {
+        _audio->SetLog(&log);
+        world.System<AudioSystem>().SetBackend(_audio);
+    } else {
+        log.Write(_audioError.empty() ? "Audio: no sound device; the game runs silent" : _audioError);
+    }
 
     world.SetDrawHook([this, &world] {
         if (_drawDue)

@@ -154,17 +154,32 @@ Routine Enemy::Turning() {
 
 void Enemy::MoveToNextSpline() {
     world().log().Write("Go To next Spline");
-    // The enemy never lays road: it takes the path after the rider's, which the rider's hand-overs keep laid.
-    auto* road = world().Singleton<ChunkGenerator>();
-    if (road && road->chunkComputers.size() >= 2 && follower) {
-        follower->spline = road->chunkComputers[1];
-    } else {
-        Report("no second road path to ride on to");
-    }
-    StartRoutine(SetFollowerToNewSpline());
+    // The enemy never lays road: the rider's hand-overs keep it laid. It goes on along the road, onto the path after
+    // its own; on the last one laid it waits at the end until the rider's next hand-over lays another.
+    Ref<SplinePath> finished = follower ? follower->spline.get() : nullptr;
+    if (SplinePath* next = PathAfterOwn(); next && follower)
+        follower->spline = next;
+    StartRoutine(SetFollowerToNewSpline(finished));
 }
 
-Routine Enemy::SetFollowerToNewSpline() {
+SplinePath* Enemy::PathAfterOwn() const {
+    auto* road = world().Singleton<ChunkGenerator>();
+    if (!road || !follower)
+        return nullptr;
+    const std::vector<Ref<SplinePath>>& paths = road->chunkComputers;
+    auto own = std::find_if(paths.begin(), paths.end(),
+                            [&](const Ref<SplinePath>& path) { return path.get() == follower->spline.get(); });
+    if (own == paths.end())
+        return paths.size() >= 2 ? paths[1].get() : nullptr; // lost its path: back onto the one after the rider's
+    return own + 1 != paths.end() ? (own + 1)->get() : nullptr;
+}
+
+Routine Enemy::SetFollowerToNewSpline(Ref<SplinePath> finished) {
+    while (follower && follower->spline.get() == finished.get()) {
+        co_await Wait::NextFrame();
+        if (SplinePath* next = PathAfterOwn(); next && follower)
+            follower->spline = next;
+    }
     co_await Wait::EndOfFrame();
     if (follower)
         follower->SetPercent(0.0, false, false);
@@ -256,7 +271,7 @@ Routine Enemy::EnemyDie() {
     }
     GameClock& clock = world().clock();
     clock.SetTimeScale(kSlowMotionScale);
-    clock.SetFixedDeltaTime(kSlowMotionScale * kNormalFixedStep);
+    clock.SetFixedDeltaTime(kSlowMotionScale * GameClock::kDefaultFixedDeltaTime);
     // Real seconds: the sequence keeps its length in slow motion and even while the game is paused.
     co_await Wait::RealSeconds(kSlowMotionRealSeconds);
 
@@ -272,7 +287,7 @@ Routine Enemy::EnemyDie() {
     // pause screen's resume runs it again.
     const bool paused = screens && screens->pauseUI && screens->pauseUI->activeInHierarchy();
     clock.SetTimeScale(paused ? 0.0f : 1.0f);
-    clock.SetFixedDeltaTime(kNormalFixedStep);
+    clock.SetFixedDeltaTime(GameClock::kDefaultFixedDeltaTime);
 
     // Removed at the end of this frame; the spawner may put the next enemy in its place at once, and the steps
     // after it still run.

@@ -13,6 +13,7 @@ namespace lr {
 class AudioSource;
 class LaneRunner;
 class SplineFollower;
+class SplinePath;
 class SpriteRenderer;
 class Transform;
 
@@ -35,7 +36,6 @@ public:
 
     // The death sequence.
     static constexpr float kSlowMotionScale = 0.2f;
-    static constexpr float kNormalFixedStep = 0.02f; // game seconds per physics step at full speed
     static constexpr float kSlowMotionRealSeconds = 1.3f;
     static constexpr float kCameraReturnRealSeconds = 0.2f;
     static constexpr float kCameraPullBack = 10.0f;    // units back along the camera's local z
@@ -75,8 +75,8 @@ public:
     std::string target;              // the marker's usual picture
     std::string bomb;                // the marker's picture while a volley is near
 
-    // The hand-over, bound to the follower's end-reached event: onto the second road path, at its start once the
-    // frame is over.
+    // The hand-over, bound to the follower's end-reached event: onto the road path after its own, at its start once
+    // the frame is over.
     void MoveToNextSpline();
 
 protected:
@@ -91,9 +91,11 @@ private:
     void ThrowBomb();
     void SetMarkerColor(glm::vec4 color);
     void SetMarkerPicture(const std::string& picture);
+    // The laid road path after the one it rides, or null on the last one.
+    SplinePath* PathAfterOwn() const;
 
     Routine Turning();
-    Routine SetFollowerToNewSpline();
+    Routine SetFollowerToNewSpline(Ref<SplinePath> finished);
     Routine SpawnBombs();
     Routine EnemyDie();
     Routine Targeting(); // a scripted defeat no part of the game starts

@@ -61,8 +61,10 @@ void GameController::VibratePop() {
 
 void GameController::OnSceneStart() {
     // A restart from the pause screen reloads the level while the clock is stopped; with no pause screen left to
-    // resume from, the run could never start. Every level run begins with time running.
+    // resume from, the run could never start. Every level run begins with time running, and at the usual physics
+    // step even when an enemy's slow motion was cut short by the restart.
     world().clock().SetTimeScale(1.0f);
+    world().clock().SetFixedDeltaTime(GameClock::kDefaultFixedDeltaTime);
 
     ChunkGenerator* road = world().Singleton<ChunkGenerator>();
     if (!road || road->chunkComputers.empty() || !road->chunkComputers[0]) {

@@ -65,8 +65,8 @@ struct SceneTuning {
     static constexpr float kEnemyMarkerSize = 2.2f;
     // The damage zone: wider than the enemy by the rider's width, and reaching back behind it, so that riding up
     // behind it in its lane is what beats it.
-    static constexpr glm::vec3 kDamageZoneSize{4.6f, 3.0f, 9.0f};
-    static constexpr float kDamageZoneBack = 2.5f; // the zone's centre behind the enemy's
+    static constexpr glm::vec3 kDamageZoneSize{4.6f, 3.0f, 7.0f};
+    static constexpr float kDamageZoneBack = 2.0f; // the zone's centre behind the enemy's: it ends 3 units behind it
     static constexpr float kBombRadius = 0.55f;
     static constexpr float kBombMass = 2.0f; // the thrower's push sends a bomb back at about 10 units a second
     static constexpr float kBombExplosionSeconds = 1.2f;

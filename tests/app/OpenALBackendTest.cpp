@@ -184,7 +184,7 @@ TEST(OpenALBackendTest, MoreSoundsThanSourcesCutTheOldestOneShotButNeverTheMusic
 TEST(OpenALBackendTest, WithoutAnOutputDeviceOpenGivesAReasonInsteadOfABackend) {
     Log log;
     std::string error;
-    auto backend = OpenALBackend::Open(log, &error);
+    auto backend = OpenALBackend::Open(&log, &error);
     if (backend) {
         EXPECT_EQ(error, "");
         EXPECT_FALSE(backend->loopback());

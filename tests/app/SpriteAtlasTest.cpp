@@ -40,6 +40,33 @@ TEST(SpriteAtlasTest, PicturesAreSolidInsideAndClearAtTheirCorners) {
     EXPECT_FALSE(SpriteAtlas::Find("no such picture"));
 }
 
+TEST(SpriteAtlasTest, TheMipChainHalvesToOneTexelAveragingFourAboveEach) {
+    // A 4x2 image: one channel varies, the others are constant.
+    SpriteAtlas::Image image{4, 2, {}};
+    const int reds[8] = {0, 10, 20, 30, 40, 50, 60, 71};
+    for (int red : reds)
+        image.pixels.insert(image.pixels.end(), {static_cast<uint8_t>(red), 200, 0, 255});
+    std::vector<SpriteAtlas::Image> chain = SpriteAtlas::MipChain(image);
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[1].width, 2);
+    EXPECT_EQ(chain[1].height, 1);
+    EXPECT_EQ(chain[1].pixels, (std::vector<uint8_t>{25, 200, 0, 255, 45, 200, 0, 255})); // (0+10+40+50)/4, ...
+    EXPECT_EQ(chain[2].width, 1);
+    EXPECT_EQ(chain[2].height, 1);
+    EXPECT_EQ(chain[2].pixels, (std::vector<uint8_t>{35, 200, 0, 255})); // a side of one stays one
+
+    // The atlas: 512 wide down to 1x1, and each picture's cell keeps to itself while it is a texel or more.
+    std::vector<SpriteAtlas::Image> atlas = SpriteAtlas::PaintWithMipChain();
+    ASSERT_EQ(atlas.size(), 10u);
+    EXPECT_EQ(atlas.back().width * atlas.back().height, 1);
+    const SpriteAtlas::Image& cellSized = atlas[7]; // a texel a cell
+    ASSERT_EQ(cellSized.width, SpriteAtlas::kColumns);
+    SpriteAtlas::Region white = *SpriteAtlas::Find("white");
+    int x = static_cast<int>(white.uvMin.x * SpriteAtlas::kColumns);
+    int y = static_cast<int>(white.uvMin.y * SpriteAtlas::kRows);
+    EXPECT_EQ(cellSized.pixels[(static_cast<size_t>(y) * cellSized.width + x) * 4 + 3], 255); // still solid
+}
+
 TEST(SpriteAtlasTest, ScreenshotsAreWrittenTopRowFirstAndFailuresNameTheFile) {
     std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("lanerider-shot-" + std::to_string(::getpid()) + ".png");

@@ -134,8 +134,8 @@ TEST_F(LevelRunTest, TheBootSceneReportsNoGameplay) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json state = State();
     EXPECT_EQ(state["scene"], "Boot");
-    for (const char* field :
-         {"rider", "health", "coinsCollected", "isGameStarted", "chunks", "cars", "traffic", "camera"})
+    for (const char* field : {"rider", "health", "coinsCollected", "coinsTotalCollected", "isGameStarted", "chunks",
+                              "cars", "traffic", "enemy", "enemiesOnLevel", "bombs", "camera"})
         EXPECT_TRUE(state[field].is_null()) << field;
     EXPECT_TRUE(state["labels"]["coinsMainText"].is_null());
     EXPECT_TRUE(state["settings"]["isSoundOn"].is_null());

@@ -122,5 +122,16 @@ TEST(EnemyDeathTest, APauseDuringTheSlowMotionStillHoldsWhenTheSequenceEndsAndRe
     EXPECT_GT(w.rider().transform().position().x, riderAt.x) << "steered by the held drag";
 }
 
+TEST(EnemyDeathTest, ARestartFromThePauseScreenDuringTheSlowMotionStartsTheNextRunAtFullSpeed) {
+    DyingEnemy w;
+    w.RunSeconds(0.5);
+    w.controller().PauseGame();
+    w.controller().RestartLevel();
+    w.RunSeconds(0.1);
+    EXPECT_FLOAT_EQ(w.world.clock().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(w.world.clock().fixedDeltaTime(), 0.02f) << "physics steps as usual in the new run";
+    EXPECT_FALSE(w.controller().isGameStarted) << "the new run waits for its start";
+}
+
 } // namespace
 } // namespace lr::test

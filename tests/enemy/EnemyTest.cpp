@@ -148,28 +148,50 @@ protected:
     }
 };
 
-TEST(EnemyTest, AtTheEndOfItsPathItTakesTheSecondRoadPathAndGoesToItsStartOnceTheFrameIsOver) {
-    for (int onPath : {0, 1}) {
-        SCOPED_TRACE("riding path " + std::to_string(onPath));
-        EnemyWorld w;
-        w.Start();
-        SplineFollower& follower = w.enemyFollower();
-        const SplinePath* second = w.road().chunkComputers[1].get();
-        auto* probe = w.world.CreateObject("Probe")->AddComponent<FollowerProbe>();
-        probe->follower = &follower;
-        w.world.Frame(); // the probe's start
+TEST(EnemyTest, AtTheEndOfItsPathItTakesTheNextRoadPathAndGoesToItsStartOnceTheFrameIsOver) {
+    EnemyWorld w;
+    w.Start();
+    SplineFollower& follower = w.enemyFollower();
+    const SplinePath* second = w.road().chunkComputers[1].get();
+    auto* probe = w.world.CreateObject("Probe")->AddComponent<FollowerProbe>();
+    probe->follower = &follower;
+    w.world.Frame(); // the probe's start
 
-        follower.spline = w.road().chunkComputers[onPath];
-        follower.SetPercent(0.9995);
-        w.log->Clear();
-        ASSERT_TRUE(w.RunUntil([&] { return w.log->Contains("Go To next Spline"); }, 30));
-        EXPECT_EQ(probe->path, second) << "the new path is bound at once";
-        EXPECT_EQ(probe->percent, 1.0) << "and the place is kept until the frame is over";
-        EXPECT_EQ(follower.spline.get(), second);
-        EXPECT_EQ(follower.percent(), 0.0);
-        EXPECT_NEAR(w.enemy()->transform().position().z, second->EvaluatePosition(0.0).z, 1e-3f);
-        EXPECT_EQ(w.road().chunkComputers.size(), 2u) << "the enemy never lays road";
-    }
+    follower.SetPercent(0.9995);
+    w.log->Clear();
+    ASSERT_TRUE(w.RunUntil([&] { return w.log->Contains("Go To next Spline"); }, 30));
+    EXPECT_EQ(probe->path, second) << "the new path is bound at once";
+    EXPECT_EQ(probe->percent, 1.0) << "and the place is kept until the frame is over";
+    EXPECT_EQ(follower.spline.get(), second);
+    EXPECT_EQ(follower.percent(), 0.0);
+    EXPECT_NEAR(w.enemy()->transform().position().z, second->EvaluatePosition(0.0).z, 1e-3f);
+    EXPECT_EQ(w.road().chunkComputers.size(), 2u) << "the enemy never lays road";
+}
+
+// Thrown back onto the start of the path it has just ridden, the enemy would jump a whole chunk back toward the
+// rider: at the end of the last path laid it waits instead, until the rider's next hand-over lays the next one.
+TEST(EnemyTest, AtTheEndOfTheLastPathLaidItWaitsForTheRiderToLayTheNext) {
+    EnemyWorld w;
+    w.Start();
+    SplineFollower& follower = w.enemyFollower();
+    SplinePath* last = w.road().chunkComputers[1].get();
+    follower.spline = last;
+    follower.SetPercent(0.9995);
+    w.log->Clear();
+    ASSERT_TRUE(w.RunUntil([&] { return w.log->Contains("Go To next Spline"); }, 30));
+    w.RunSeconds(1.0);
+    EXPECT_EQ(follower.spline.get(), last);
+    EXPECT_EQ(follower.percent(), 1.0);
+    EXPECT_NEAR(w.enemy()->transform().position().z, last->EvaluatePosition(1.0).z, 1e-3f);
+
+    w.follower().SetPercent(0.999); // the rider's own hand-over lays the next path
+    ASSERT_TRUE(w.RunUntil([&] { return w.road().chunkComputers.size() == 3u; }, 30));
+    SplinePath* laid = w.road().chunkComputers[2].get();
+    w.world.Frame();
+    EXPECT_EQ(follower.spline.get(), laid);
+    EXPECT_LT(follower.percent(), 0.01);
+    w.RunSeconds(0.5);
+    EXPECT_GT(w.enemy()->transform().position().z, last->EvaluatePosition(1.0).z + 1.0f) << "and rides on";
 }
 
 TEST(EnemyTest, ItsStartLineShowsTheFirstLaneInPlainDecimals) {

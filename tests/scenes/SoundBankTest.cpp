@@ -33,7 +33,8 @@ TEST(SoundBankTest, EffectsAreNamedLeaveHeadroomAndStartAndEndWithoutAClick) {
     };
     for (const Case& c :
          {Case{SoundBank::Damage(), "damage"}, Case{SoundBank::Revive(), "revive"}, Case{SoundBank::Heal(), "heal"},
-          Case{SoundBank::ShieldDamage(), "shieldDamage"}, Case{SoundBank::Coin(), "coin"}}) {
+          Case{SoundBank::ShieldDamage(), "shieldDamage"}, Case{SoundBank::Coin(), "coin"},
+          Case{SoundBank::EnemyDeath(), "enemyDeath"}, Case{SoundBank::BombBlast(), "bombBlast"}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.clip);
         EXPECT_EQ(c.clip->name(), c.name); // recorded plays are counted by name
@@ -46,6 +47,19 @@ TEST(SoundBankTest, EffectsAreNamedLeaveHeadroomAndStartAndEndWithoutAClick) {
         EXPECT_LT(std::fabs(c.clip->samples().back()), 0.01f);
     }
     EXPECT_EQ(SoundBank::Coin(), SoundBank::Coin()); // made once and shared
+}
+
+TEST(SoundBankTest, EachSoundIsAsLongAsItIsSaidToBeBeforeItIsMade) {
+    // The game times sounds by their stated length without making them, so a recipe must make exactly that.
+    for (const SoundBank::Recipe& recipe : SoundBank::Recipes()) {
+        SCOPED_TRACE(std::string(recipe.name));
+        AudioClip made = recipe.make();
+        EXPECT_EQ(made.name(), recipe.name);
+        EXPECT_EQ(made.sampleRate(), recipe.sampleRate);
+        EXPECT_EQ(made.sampleCount(), static_cast<size_t>(std::lround(recipe.seconds * recipe.sampleRate)));
+    }
+    EXPECT_EQ(SoundBank::Recipes().size(), 8u);
+    EXPECT_NEAR(SoundBank::Heal()->length(), 0.48, 1e-4);
 }
 
 TEST(SoundBankTest, TheThemeLoopsWithoutASeam) {

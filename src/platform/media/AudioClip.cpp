@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace lr {
@@ -65,6 +66,45 @@ double SaneFrequency(float frequency) {
 
 } // namespace
 
+struct AudioClip::Pending {
+    std::function<AudioClip()> make;
+    std::once_flag once;
+    std::vector<float> samples;
+};
+
+AudioClipPtr AudioClip::OnDemand(std::string name, int sampleRate, float seconds, std::function<AudioClip()> make) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->_name = std::move(name);
+    clip->_sampleRate = SaneRate(sampleRate);
+    clip->_pending = std::make_shared<Pending>();
+    clip->_pendingCount = SampleCount(seconds, clip->_sampleRate);
+    clip->_pending->make = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!_pending)
+        return _samples;
+    Pending& pending = *_pending;
+    std::call_once(pending.once, [&] {
+        AudioClip made = pending.make ? pending.make() : AudioClip();
+        pending.make = nullptr; // what it captured is not needed again
+        pending.samples = made.ResampledTo(_sampleRate);
+        pending.samples.resize(_pendingCount, 0.0f);
+    });
+    return pending.samples;
+}
+
+AudioClip AudioClip::Made() const {
+    if (!_pending)
+        return *this;
+    AudioClip made;
+    made._name = _name;
+    made._sampleRate = _sampleRate;
+    made._samples = samples();
+    return made;
+}
+
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : _name(std::move(name)), _sampleRate(SaneRate(sampleRate)), _samples(std::move(samples)) {
     for (float& s : _samples)
@@ -121,7 +161,7 @@ AudioClip AudioClip::WithEnvelope(float attack, float decay, float sustain, floa
         d *= shrink;
         r *= shrink;
     }
-    AudioClip shaped = *this;
+    AudioClip shaped = Made();
     for (size_t i = 0; i < shaped._samples.size(); ++i) {
         double t = static_cast<double>(i) / _sampleRate;
         double gain;
@@ -141,26 +181,27 @@ AudioClip AudioClip::WithEnvelope(float attack, float decay, float sustain, floa
 }
 
 std::vector<float> AudioClip::ResampledTo(int sampleRate) const {
-    if (sampleRate == _sampleRate)
-        return _samples;
+    const std::vector<float>& samples = this->samples();
+    if (sampleRate == _sampleRate || samples.empty())
+        return samples;
     size_t count = static_cast<size_t>(std::lround(length() * sampleRate));
     std::vector<float> out(count);
     for (size_t i = 0; i < count; ++i) {
         size_t source = static_cast<size_t>(static_cast<double>(i) * _sampleRate / sampleRate);
-        out[i] = _samples[std::min(source, _samples.size() - 1)];
+        out[i] = samples[std::min(source, samples.size() - 1)];
     }
     return out;
 }
 
 AudioClip AudioClip::Then(const AudioClip& next) const {
-    AudioClip joined = *this;
+    AudioClip joined = Made();
     std::vector<float> tail = next.ResampledTo(_sampleRate);
     joined._samples.insert(joined._samples.end(), tail.begin(), tail.end());
     return joined;
 }
 
 AudioClip AudioClip::MixedWith(const AudioClip& other, float gain) const {
-    AudioClip mixed = *this;
+    AudioClip mixed = Made();
     std::vector<float> added = other.ResampledTo(_sampleRate);
     if (added.size() > mixed._samples.size())
         mixed._samples.resize(added.size(), 0.0f);

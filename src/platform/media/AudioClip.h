@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +24,22 @@ public:
     AudioClip() = default;
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
 
+    // A clip whose length is known at once but whose samples are made by `make` only when something first needs
+    // them (or ahead of time by Prepare, on any thread). The game can start, time and stop it before a sample
+    // exists, so a run with no sound device never makes them. The made clip is fitted to `seconds` (cut, or
+    // filled with silence) and to `sampleRate`.
+    static AudioClipPtr OnDemand(std::string name, int sampleRate, float seconds, std::function<AudioClip()> make);
+
     const std::string& name() const { return _name; }
     int sampleRate() const { return _sampleRate; }
-    const std::vector<float>& samples() const { return _samples; }
-    size_t sampleCount() const { return _samples.size(); }
-    bool empty() const { return _samples.empty(); }
+    // Makes an on-demand clip's samples first (waiting while another thread makes them).
+    const std::vector<float>& samples() const;
+    size_t sampleCount() const { return _pending ? _pendingCount : _samples.size(); }
+    bool empty() const { return sampleCount() == 0; }
     // Seconds at pitch 1.
-    double length() const { return static_cast<double>(_samples.size()) / _sampleRate; }
+    double length() const { return static_cast<double>(sampleCount()) / _sampleRate; }
+    // Makes an on-demand clip's samples now; nothing for other clips. Safe from any thread.
+    void Prepare() const { samples(); }
 
     // A steady tone of `frequency` hertz.
     static AudioClip Tone(std::string name, float frequency, float seconds, float amplitude = 0.5f,
@@ -59,11 +69,18 @@ public:
     AudioClipPtr Share() const { return std::make_shared<const AudioClip>(*this); }
 
 private:
+    // The recipe of an on-demand clip and, once made, its samples. Shared by copies of the clip.
+    struct Pending;
+
     std::vector<float> ResampledTo(int sampleRate) const;
+    // This clip with its samples in hand (an on-demand clip's made first).
+    AudioClip Made() const;
 
     std::string _name;
     int _sampleRate = kDefaultSampleRate;
     std::vector<float> _samples;
+    std::shared_ptr<Pending> _pending;
+    size_t _pendingCount = 0; // the samples an on-demand clip will have
 };
 
 } // namespace lr

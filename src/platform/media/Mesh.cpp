@@ -30,39 +30,11 @@ void ComputeSmoothNormals(MeshGeometry& geometry) {
     }
 }
 
-} // namespace
-
-Mesh Mesh::Primitive(PrimitiveKind kind, glm::vec3 size) {
-    Mesh mesh;
-    mesh._kind = kind == PrimitiveKind::Generated ? PrimitiveKind::None : kind;
-    mesh._size = size;
-    return mesh;
-}
-
-Mesh Mesh::Generated(MeshGeometry geometry) {
-    if (geometry.normals.empty() && !geometry.vertices.empty())
-        ComputeSmoothNormals(geometry);
-    Mesh mesh;
-    mesh._kind = PrimitiveKind::Generated;
-    mesh._geometry = std::make_shared<const MeshGeometry>(std::move(geometry));
-    return mesh;
-}
-
-MeshBounds Mesh::localBounds() const {
-    if (_kind == PrimitiveKind::None)
+MeshBounds BoundsOf(const MeshGeometry& geometry) {
+    if (geometry.vertices.empty())
         return {};
-    if (_kind != PrimitiveKind::Generated) {
-        glm::vec3 half = glm::abs(_size) * 0.5f;
-        if (_kind == PrimitiveKind::Plane)
-            half.y = 0.0f;
-        if (_kind == PrimitiveKind::Quad)
-            half.z = 0.0f;
-        return {-half, half};
-    }
-    if (!_geometry || _geometry->vertices.empty())
-        return {};
-    MeshBounds bounds{_geometry->vertices.front(), _geometry->vertices.front()};
-    for (glm::vec3 v : _geometry->vertices) {
+    MeshBounds bounds{geometry.vertices.front(), geometry.vertices.front()};
+    for (glm::vec3 v : geometry.vertices) {
         if (!Finite(v))
             continue;
         bounds.min = glm::min(bounds.min, v);
@@ -71,15 +43,7 @@ MeshBounds Mesh::localBounds() const {
     return bounds;
 }
 
-std::string Mesh::Problem() const {
-    if (_kind != PrimitiveKind::Generated) {
-        if (!Finite(_size))
-            return "its size is not a finite number";
-        return {};
-    }
-    if (!_geometry)
-        return "it has no geometry";
-    const MeshGeometry& g = *_geometry;
+std::string ProblemOf(const MeshGeometry& g) {
     if (g.indices.size() % 3 != 0)
         return std::to_string(g.indices.size()) + " indices do not make whole triangles";
     for (size_t i = 0; i < g.indices.size(); ++i) {
@@ -96,6 +60,51 @@ std::string Mesh::Problem() const {
             return "vertex " + std::to_string(i) + " is not a finite point";
     }
     return {};
+}
+
+} // namespace
+
+Mesh Mesh::Primitive(PrimitiveKind kind, glm::vec3 size) {
+    Mesh mesh;
+    mesh._kind = kind == PrimitiveKind::Generated ? PrimitiveKind::None : kind;
+    mesh._size = size;
+    return mesh;
+}
+
+Mesh Mesh::Generated(MeshGeometry geometry) {
+    if (geometry.normals.empty() && !geometry.vertices.empty())
+        ComputeSmoothNormals(geometry);
+    auto made = std::make_shared<Made>();
+    made->bounds = BoundsOf(geometry);
+    made->problem = ProblemOf(geometry);
+    made->geometry = std::move(geometry);
+    Mesh mesh;
+    mesh._kind = PrimitiveKind::Generated;
+    mesh._made = std::move(made);
+    return mesh;
+}
+
+MeshBounds Mesh::localBounds() const {
+    if (_kind == PrimitiveKind::None)
+        return {};
+    if (_kind != PrimitiveKind::Generated) {
+        glm::vec3 half = glm::abs(_size) * 0.5f;
+        if (_kind == PrimitiveKind::Plane)
+            half.y = 0.0f;
+        if (_kind == PrimitiveKind::Quad)
+            half.z = 0.0f;
+        return {-half, half};
+    }
+    return _made ? _made->bounds : MeshBounds{};
+}
+
+std::string Mesh::Problem() const {
+    if (_kind != PrimitiveKind::Generated) {
+        if (!Finite(_size))
+            return "its size is not a finite number";
+        return {};
+    }
+    return _made ? _made->problem : "it has no geometry";
 }
 
 } // namespace lr

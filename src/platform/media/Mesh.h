@@ -26,7 +26,8 @@ struct MeshGeometry {
 };
 
 // What a mesh renderer draws: a primitive of a size, or generated geometry. Generated geometry is shared and never
-// changed after it is made, so copying a mesh (and so a template with a mesh renderer) is cheap.
+// changed after it is made, so copying a mesh (and so a template with a mesh renderer) is cheap, and its bounds
+// and problems are worked out once, when it is made.
 class Mesh {
 public:
     Mesh() = default;
@@ -37,7 +38,11 @@ public:
     PrimitiveKind kind() const { return _kind; }
     glm::vec3 size() const { return _size; }
     // Null unless the kind is Generated.
-    const MeshGeometry* geometry() const { return _geometry.get(); }
+    const MeshGeometry* geometry() const { return _made ? &_made->geometry : nullptr; }
+    // The shared geometry itself, for caches that must tell when it is gone (a weak handle to it expires then).
+    std::shared_ptr<const MeshGeometry> geometryHandle() const {
+        return _made ? std::shared_ptr<const MeshGeometry>(_made, &_made->geometry) : nullptr;
+    }
     // The box around the mesh in its own space.
     MeshBounds localBounds() const;
 
@@ -46,9 +51,16 @@ public:
     std::string Problem() const;
 
 private:
+    // Generated geometry with what is known about it.
+    struct Made {
+        MeshGeometry geometry;
+        MeshBounds bounds;
+        std::string problem;
+    };
+
     PrimitiveKind _kind = PrimitiveKind::None;
     glm::vec3 _size{1.0f};
-    std::shared_ptr<const MeshGeometry> _geometry;
+    std::shared_ptr<const Made> _made;
 };
 
 } // namespace lr

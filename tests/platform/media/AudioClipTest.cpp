@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace lr {
 namespace {
@@ -60,6 +63,43 @@ TEST(AudioClipTest, BadRequestsGiveEmptyOrSilentClips) {
     }
     AudioClip wild("wild", 8000, {2.0f, nan, -3.0f});
     EXPECT_EQ(wild.samples(), (std::vector<float>{1.0f, 0.0f, -1.0f}));
+}
+
+TEST(AudioClipTest, AnOnDemandClipIsTimedAtOnceAndMadeOnceWhenItsSamplesAreFirstNeeded) {
+    std::atomic<int> made{0};
+    auto recipe = [&made](float seconds) {
+        return [&made, seconds] {
+            ++made;
+            return AudioClip::Tone("beep", 440.0f, seconds, 0.5f, AudioClip::Waveform::Sine, 8000);
+        };
+    };
+    AudioClipPtr clip = AudioClip::OnDemand("beep", 8000, 0.5f, recipe(0.5f));
+    EXPECT_EQ(clip->name(), "beep");
+    EXPECT_EQ(clip->sampleCount(), 4000u);
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5);
+    EXPECT_FALSE(clip->empty());
+    EXPECT_EQ(made, 0); // nothing made to know its length
+
+    // Threads that ask at once share one making.
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i)
+        askers.emplace_back([&] { clip->Prepare(); });
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(clip->samples().size(), 4000u);
+    EXPECT_EQ(clip->samples(), AudioClip::Tone("beep", 440.0f, 0.5f, 0.5f, AudioClip::Waveform::Sine, 8000).samples());
+    AudioClip louder = clip->MixedWith(*clip);
+    EXPECT_EQ(louder.sampleCount(), 4000u);
+    EXPECT_EQ(made, 1);
+
+    // A recipe that makes more or less than it said is fitted to what it said, so its timing holds.
+    AudioClipPtr longer = AudioClip::OnDemand("long", 8000, 0.25f, recipe(0.5f));
+    AudioClipPtr shorter = AudioClip::OnDemand("short", 8000, 0.5f, recipe(0.25f));
+    EXPECT_EQ(longer->samples().size(), 2000u);
+    ASSERT_EQ(shorter->samples().size(), 4000u);
+    EXPECT_EQ(shorter->samples().back(), 0.0f);
+    EXPECT_TRUE(AudioClip::OnDemand("none", 8000, -1.0f, recipe(0.5f))->empty());
 }
 
 } // namespace

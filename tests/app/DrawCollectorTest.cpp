@@ -1,0 +1,205 @@
+#include "app/DrawCollector.h"
+
+#include "app/SpriteAtlas.h"
+#include "platform/core/World.h"
+#include "platform/media/Camera.h"
+#include "platform/media/EffectEmitter.h"
+#include "platform/media/LevelTheme.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace lr {
+namespace {
+
+// A world with a camera at the origin looking along +z, and helpers to put things in front of it.
+struct Scene {
+    World world{1};
+    DrawCollector collector;
+    DrawList list;
+
+    Scene() { world.CreateObject("Camera")->AddComponent<Camera>(); }
+
+    MeshRenderer* Mesh(glm::vec3 at, lr::Mesh mesh, glm::vec4 color = glm::vec4(1.0f), glm::vec3 scale = glm::vec3(1)) {
+        GameObject* object = world.CreateObject("Mesh");
+        object->transform().SetPosition(at);
+        object->transform().SetLocalScale(scale);
+        return object->AddComponent<MeshRenderer>(std::move(mesh), color);
+    }
+    MeshRenderer* Box(glm::vec3 at, glm::vec4 color = glm::vec4(1.0f)) {
+        return Mesh(at, Mesh::Primitive(PrimitiveKind::Box), color);
+    }
+    SpriteRenderer* Sprite(glm::vec3 at, const char* picture = "heart") {
+        GameObject* object = world.CreateObject("Sprite");
+        object->transform().SetPosition(at);
+        return object->AddComponent<SpriteRenderer>(picture);
+    }
+    void Collect(glm::ivec2 size = {540, 960}) { collector.Collect(world, size, list); }
+};
+
+lr::Mesh Triangle() {
+    MeshGeometry geometry;
+    geometry.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    geometry.indices = {0, 2, 1};
+    return lr::Mesh::Generated(geometry);
+}
+
+TEST(DrawCollectorTest, MeshesOutOfViewOrPastTheFogAreLeftOutAndCounted) {
+    Scene scene;
+    scene.Box({0, 0, 10});                                       // in view
+    scene.Box({0, 0, -10});                                      // behind the camera
+    scene.Box({400, 0, 10});                                     // far off to the side
+    scene.Box({0, 0, DrawCollector::kDefaultFogRange.y + 5.0f}); // hidden by the fog
+    scene.Mesh({0, 0, 5}, lr::Mesh());                           // nothing to draw
+    MeshGeometry broken;
+    broken.vertices = {{0, 0, 0}};
+    broken.indices = {0, 1, 2};
+    scene.Mesh({0, 0, 5}, lr::Mesh::Generated(broken)); // indices past its vertices
+    scene.Box({0, 0, 12})->SetEnabled(false);
+    scene.Collect();
+
+    ASSERT_TRUE(scene.list.hasView);
+    EXPECT_EQ(scene.list.counts.meshes, 1);
+    EXPECT_EQ(scene.list.counts.culled, 3);
+    ASSERT_EQ(scene.list.opaque.size(), 1u);
+    EXPECT_EQ(scene.list.opaque[0].count, 1u);
+    EXPECT_NEAR(scene.list.instances[0].model[3].z, 10.0f, 1e-5f);
+}
+
+TEST(DrawCollectorTest, OpaqueMeshesAreBatchedByShapeAndWindingNearestBatchFirst) {
+    Scene scene;
+    lr::Mesh road = Triangle();
+    scene.Box({0, 0, 30});
+    scene.Mesh({0, 0, 8}, road);
+    scene.Box({1, 0, 20});
+    scene.Mesh({0, 0, 40}, road);       // a copy of the same geometry shares its batch
+    scene.Mesh({0, 0, 50}, Triangle()); // the same numbers, another geometry
+    scene.Mesh({0, 0, 6}, lr::Mesh::Primitive(PrimitiveKind::Box), glm::vec4(1), {-1, 1, 1}); // mirrored
+    scene.Mesh({0, 0, 15}, lr::Mesh::Primitive(PrimitiveKind::Box, {2, 2, 2})); // a box of another size: same shape
+    scene.Mesh({0, 0, 16}, lr::Mesh::Primitive(PrimitiveKind::Capsule, {1, 2, 1}));
+    scene.Mesh({0, 0, 17}, lr::Mesh::Primitive(PrimitiveKind::Capsule, {1, 3, 1})); // capsules differ by size
+    scene.Collect();
+
+    const DrawList& list = scene.list;
+    ASSERT_EQ(list.opaque.size(), 6u);
+    EXPECT_EQ(list.counts.meshes, 9);
+    std::set<uint32_t> covered;
+    float nearest = 0.0f;
+    for (const DrawList::Batch& batch : list.opaque) {
+        EXPECT_GE(batch.nearest, nearest); // nearest first
+        nearest = batch.nearest;
+        for (uint32_t i = batch.first; i < batch.first + batch.count; ++i)
+            EXPECT_TRUE(covered.insert(i).second) << "instance " << i << " in two batches";
+    }
+    EXPECT_EQ(covered.size(), list.instances.size());
+
+    // The mirrored box is nearest, alone; the three plain boxes share a batch, each with its own size.
+    EXPECT_TRUE(list.opaque[0].mirrored);
+    EXPECT_EQ(list.opaque[0].count, 1u);
+    const DrawList::Batch& roads = list.opaque[1];
+    EXPECT_EQ(roads.mesh->geometry(), road.geometry());
+    EXPECT_EQ(roads.count, 2u);
+    auto boxes = std::find_if(list.opaque.begin(), list.opaque.end(), [](const DrawList::Batch& b) {
+        return b.mesh->kind() == PrimitiveKind::Box && !b.mirrored;
+    });
+    ASSERT_NE(boxes, list.opaque.end());
+    ASSERT_EQ(boxes->count, 3u);
+    std::multiset<float> scales;
+    for (uint32_t i = boxes->first; i < boxes->first + boxes->count; ++i)
+        scales.insert(list.instances[i].model[0].x);
+    EXPECT_EQ(scales, (std::multiset<float>{1.0f, 1.0f, 2.0f}));
+}
+
+TEST(DrawCollectorTest, TranslucentThingsGoFarthestFirstWithQuadsInRunsAndGlowsLast) {
+    Scene scene;
+    scene.Sprite({0, 0, 40});
+    scene.Sprite({0, 0, 35});
+    scene.Box({0, 0, 20}, {1, 1, 1, 0.5f}); // a shell between the sprites
+    scene.Sprite({0, 0, 10});
+    scene.Sprite({0, 0, -10}); // behind the camera
+    GameObject* spark = scene.world.CreateObject("Spark");
+    spark->transform().SetPosition({0, 0, 15});
+    spark->AddComponent<EffectEmitter>("lightning");
+    scene.Collect();
+
+    const DrawList& list = scene.list;
+    ASSERT_EQ(list.blended.size(), 3u);
+    EXPECT_EQ(list.blended[0].mesh.mesh, nullptr);
+    EXPECT_EQ(list.blended[0].quadCount, 2u); // the two far sprites, as one run
+    ASSERT_NE(list.blended[1].mesh.mesh, nullptr);
+    EXPECT_EQ(list.blended[1].mesh.count, 1u);
+    EXPECT_NEAR(list.instances[list.blended[1].mesh.first].tint.a, 0.5f, 1e-6f);
+    EXPECT_EQ(list.blended[2].firstQuad, 2u);
+    EXPECT_EQ(list.counts.sprites, 3);
+    EXPECT_TRUE(list.opaque.empty());
+
+    // The far sprite's quad comes first, and the lightning's glows after every translucent quad.
+    EXPECT_NEAR(list.quads[0].position.z, 40.0f, 1e-4f);
+    EXPECT_GT(list.counts.particles, 0);
+    EXPECT_GT(list.glowQuadCount, 0u);
+    EXPECT_EQ(list.firstGlowQuad, 3u);
+    EXPECT_EQ(list.quads.size(), (list.firstGlowQuad + list.glowQuadCount) * 4);
+}
+
+TEST(DrawCollectorTest, SpritesShowTheirPictureAndFlippedOnesMirrorIt) {
+    Scene scene;
+    SpriteRenderer* heart = scene.Sprite({0, 0, 10});
+    scene.Collect();
+    SpriteAtlas::Region region = *SpriteAtlas::Find("heart");
+    ASSERT_EQ(scene.list.quads.size(), 4u);
+    EXPECT_EQ(scene.list.quads[0].uv, glm::vec2(region.uvMin.x, region.uvMax.y)); // bottom left
+    EXPECT_EQ(scene.list.quads[2].uv, glm::vec2(region.uvMax.x, region.uvMin.y)); // top right
+
+    heart->flipX = true;
+    heart->sprite = "no such picture"; // a plain quad
+    scene.Collect();
+    SpriteAtlas::Region white = SpriteAtlas::White();
+    EXPECT_EQ(scene.list.quads[0].uv, glm::vec2(white.uvMax.x, white.uvMax.y));
+    heart->sprite = "heart";
+    scene.Collect();
+    EXPECT_EQ(scene.list.quads[0].uv, glm::vec2(region.uvMax.x, region.uvMax.y));
+}
+
+TEST(DrawCollectorTest, TheThemeSetsSkyAndFogAndABadFogRangeFallsBack) {
+    Scene scene;
+    scene.Collect();
+    EXPECT_EQ(scene.list.sky, DrawCollector::kDefaultSky);
+    EXPECT_EQ(scene.list.fog, DrawCollector::kDefaultFogRange);
+
+    auto* theme = scene.world.CreateObject("Theme")->AddComponent<LevelTheme>();
+    theme->sky = {0.1f, 0.2f, 0.3f, 1.0f};
+    theme->fog = {0.4f, 0.5f, 0.6f, 1.0f};
+    theme->fogStart = 10.0f;
+    theme->fogEnd = 20.0f;
+    scene.Box({0, 0, 25}); // past this theme's fog
+    scene.Collect();
+    EXPECT_EQ(scene.list.sky, glm::vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(scene.list.fogColor, glm::vec3(0.4f, 0.5f, 0.6f));
+    EXPECT_EQ(scene.list.fog, glm::vec2(10.0f, 20.0f));
+    EXPECT_EQ(scene.list.counts.culled, 1);
+
+    theme->fogEnd = 5.0f; // ends before it starts
+    scene.Collect();
+    EXPECT_EQ(scene.list.fog, DrawCollector::kDefaultFogRange);
+}
+
+TEST(DrawCollectorTest, WithoutACameraOrPixelsThereIsNoViewButStillAnEnvironment) {
+    Scene scene;
+    scene.Box({0, 0, 10});
+    scene.Collect({0, 960});
+    EXPECT_FALSE(scene.list.hasView);
+    EXPECT_TRUE(scene.list.opaque.empty());
+    EXPECT_EQ(scene.list.fogColor, DrawCollector::kDefaultFog);
+
+    World empty(1);
+    empty.CreateObject("Thing")->AddComponent<MeshRenderer>(lr::Mesh::Primitive(PrimitiveKind::Box));
+    scene.collector.Collect(empty, {540, 960}, scene.list);
+    EXPECT_FALSE(scene.list.hasView);
+    EXPECT_TRUE(scene.list.instances.empty());
+}
+
+} // namespace
+} // namespace lr
