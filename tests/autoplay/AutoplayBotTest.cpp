@@ -1,0 +1,112 @@
+#include "autoplay/AutoplayBot.h"
+
+#include "support/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace lr::test {
+namespace {
+
+constexpr int64_t kFramesPerMinute = 60 * 60;
+
+// The game launched from a fresh store, with the bot playing and every event it gives written down.
+class BotWorld : public LevelFixture {
+public:
+    explicit BotWorld(int level = 1, uint64_t seed = 7) : LevelFixture(Seeded(seed)) {
+        world.store().Set(PrefsKeys::level, level);
+        world.SetInputSource(bot);
+        world.SetInputObserver([this](int64_t, const InputEvent& event) { given.push_back(event); });
+        Launch();
+    }
+
+    // Plays until `done` or `minutes` of frames have passed; false when time ran out.
+    bool PlayUntil(const std::function<bool()>& done, double minutes) {
+        const int64_t last = world.clock().frame() + int64_t(minutes * double(kFramesPerMinute));
+        while (!done()) {
+            if (world.clock().frame() >= last)
+                return false;
+            world.Frame();
+        }
+        return true;
+    }
+    bool PlayUntilWins(size_t wins, double minutes) {
+        return PlayUntil([&] { return bot->levelsWon().size() >= wins; }, minutes);
+    }
+
+    int Presses(const std::string& control) const {
+        return static_cast<int>(std::count_if(given.begin(), given.end(), [&](const InputEvent& event) {
+            return event.kind == InputEvent::Kind::Press && event.name == control;
+        }));
+    }
+    int Lines(const std::string& line) const {
+        const auto& lines = log->lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    std::shared_ptr<AutoplayBot> bot = std::make_shared<AutoplayBot>(world);
+    std::vector<InputEvent> given;
+
+private:
+    static LevelOptions Seeded(uint64_t seed) {
+        LevelOptions options;
+        options.seed = seed;
+        return options;
+    }
+};
+
+TEST(AutoplayBotTest, ItWinsLevel1ThroughThePointerAloneAndGoesOnToLevel2) {
+    BotWorld w;
+    ASSERT_TRUE(w.PlayUntilWins(1, 3.0)) << "no win in three minutes of play";
+    const AutoplayBot::LevelWin win = w.bot->levelsWon().front();
+    EXPECT_EQ(win.level, 1);
+    EXPECT_EQ(win.revives, 0);
+    EXPECT_GE(win.heartsLost, 0);
+    EXPECT_LT(win.heartsLost, 3);
+    // The win screen's "+N": 2 a coin picked up and 100 for the level, as stored.
+    EXPECT_EQ(win.coins, w.controller().coinsTotalCollected);
+    EXPECT_EQ(win.coins, w.world.store().Get(PrefsKeys::coins));
+    // From the start press to the win screen: longer than the win sequence alone, and not the whole run.
+    EXPECT_GT(win.gameSeconds, 3.0);
+    EXPECT_LT(win.gameSeconds, w.world.clock().time());
+
+    ASSERT_TRUE(w.PlayUntil([&] { return w.world.activeSceneName() == "Level2"; }, 0.5));
+    EXPECT_EQ(w.Presses("StartButton"), 1);
+    EXPECT_EQ(w.Presses("NextLevelButton"), 1);
+    EXPECT_EQ(w.Presses("PauseButton"), 0);
+    EXPECT_EQ(w.Lines("Starting game"), 1);
+    // It steered: the pointer went down and was dragged.
+    EXPECT_TRUE(std::any_of(w.given.begin(), w.given.end(),
+                            [](const InputEvent& e) { return e.kind == InputEvent::Kind::PointerMove; }));
+}
+
+TEST(AutoplayBotTest, ItWinsALevelOfSeveralEnemiesThatThrowBombs) {
+    BotWorld w(5, 11);
+    ASSERT_TRUE(w.level().bombs);
+    ASSERT_GE(w.level().enemies, 3);
+    ASSERT_TRUE(w.PlayUntilWins(1, 6.0)) << "no win in six minutes of play";
+    EXPECT_EQ(w.bot->levelsWon().front().level, 5);
+    EXPECT_EQ(w.Lines("Starting game"), 1 + w.Presses("RestartButton"));
+    EXPECT_EQ(w.Presses("PauseButton"), 0);
+}
+
+TEST(AutoplayBotTest, AfterAGameOverWithNoAdToReviveItStartsTheLevelAgainAndCountsOn) {
+    BotWorld w;
+    ASSERT_TRUE(w.PlayUntil([&] { return w.controller().isGameStarted; }, 0.2));
+    w.PlayUntil([] { return false; }, 5.0 / 60.0);
+    w.controller().GameOverPlayer(); // a fatal crash, as far as the bot can tell
+    ASSERT_TRUE(w.PlayUntil([&] { return w.Presses("RestartButton") == 1; }, 0.5));
+    EXPECT_EQ(w.Presses("ReviveButton"), 1);
+    ASSERT_TRUE(w.PlayUntilWins(1, 3.0));
+    EXPECT_EQ(w.Lines("Starting game"), 2);
+    // The level's clock ran from the first start, through the game over.
+    const AutoplayBot::LevelWin win = w.bot->levelsWon().front();
+    EXPECT_EQ(win.revives, 0);
+    EXPECT_GT(win.gameSeconds, 5.0 + AutoplayBot::kGameOverFrames / 60.0);
+}
+
+} // namespace
+} // namespace lr::test
