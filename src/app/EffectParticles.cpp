@@ -161,6 +161,26 @@ void Sparks(const EffectMoment& m, std::vector<Particle>& out) {
     }
 }
 
+void Glint(const EffectMoment& m, std::vector<Particle>& out) {
+    // A four-pointed twinkle that flashes now and then. Glints that start together (the coins of one chunk) are
+    // set apart by where they are, so they do not flash as one.
+    constexpr float kPeriod = 1.7f; // seconds between flashes
+    constexpr float kFlash = 0.3f;  // share of the period a flash lasts
+    const uint32_t place = static_cast<uint32_t>(std::lround(m.origin.x * 7.0f)) * 0x27D4EB2Du ^
+                           static_cast<uint32_t>(std::lround(m.origin.z * 3.0f)) * 0x165667B1u;
+    const float phase = Fract(m.age / kPeriod + Noise(place, 0, 0));
+    const float flash = 1.0f - std::abs(phase / kFlash * 2.0f - 1.0f);
+    if (phase >= kFlash || flash <= 0.0f)
+        return;
+    const float reach = m.size * 0.5f * flash;
+    const glm::vec4 color = Faded(m.color, flash);
+    out.push_back({m.origin, m.origin, m.size * 0.35f * flash, color, Particle::Look::Glow, true});
+    out.push_back(
+        {m.origin - m.right * reach, m.origin + m.right * reach, m.size * 0.06f, color, Particle::Look::Glow, true});
+    out.push_back(
+        {m.origin - m.up * reach, m.origin + m.up * reach, m.size * 0.06f, color, Particle::Look::Glow, true});
+}
+
 } // namespace
 
 void EffectParticles::Emit(const EffectMoment& moment, std::vector<Particle>& out) {
@@ -176,6 +196,8 @@ void EffectParticles::Emit(const EffectMoment& moment, std::vector<Particle>& ou
         Revive(moment, out);
     else if (moment.kind == "confetti")
         Confetti(moment, out);
+    else if (moment.kind == "glint")
+        Glint(moment, out);
     else
         Sparks(moment, out);
 }

@@ -11,10 +11,14 @@
 #include "platform/media/AudioSystem.h"
 #include "platform/media/CameraState.h"
 #include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Collider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "player/Coin.h"
+#include "player/Heal.h"
 #include "player/LaneRunner.h"
+#include "road/CarCollision.h"
 #include "road/ChunkGenerator.h"
 #include "road/SpawnedCar.h"
 #include "settings/SettingsManager.h"
@@ -58,12 +62,39 @@ json DescribeTraffic(World& world) {
         const glm::vec3 position = (body ? body->transform() : car->transform()).position();
         const SplineFollower* follower = car->gameObject().GetComponent<SplineFollower>();
         const bool backward = follower && follower->direction == SplineFollower::Direction::Backward;
+        const CarCollision* collision = body ? body->GetComponent<CarCollision>() : nullptr;
         cars.push_back({{"x", position.x},
                         {"z", position.z},
                         {"direction", backward ? "backward" : "forward"},
-                        {"knockedOut", false}});
+                        {"knockedOut", collision && collision->knockedOut()}});
     }
     return cars;
+}
+
+// Each pickup still in play: not rolled away and not yet taken (a taken coin keeps its object for a moment,
+// with its trigger off; a taken heal is switched off at once).
+json DescribePickups(World& world) {
+    json pickups = json::array();
+    auto add = [&](const char* kind, const Behaviour& pickup) {
+        const glm::vec3 position = pickup.transform().position();
+        pickups.push_back({{"kind", kind}, {"x", position.x}, {"z", position.z}});
+    };
+    for (Coin* coin : world.FindAll<Coin>()) {
+        const Collider* trigger = coin->gameObject().GetComponent<Collider>();
+        if (trigger && trigger->enabled())
+            add("coin", *coin);
+    }
+    for (Heal* heal : world.FindAll<Heal>())
+        add("heal", *heal);
+    return pickups;
+}
+
+json DescribeEffects(GameController* controller) {
+    const LaneRunner* rider = controller ? controller->laneRunner.get() : nullptr;
+    if (!rider)
+        return nullptr;
+    auto shown = [](const Ref<GameObject>& effect) { return effect && effect->activeInHierarchy(); };
+    return {{"dust", shown(rider->dustParticles)}, {"lightning", shown(rider->lightningParticles)}};
 }
 
 json DescribeEnemy(const EnemySpawner& spawner) {
@@ -164,6 +195,8 @@ nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
     state["enemy"] = enemies ? DescribeEnemy(*enemies) : json(nullptr);
     state["enemiesOnLevel"] = enemies ? json(enemies->enemiesOnLevel) : json(nullptr);
     state["bombs"] = enemies ? DescribeBombs(world) : json(nullptr);
+    state["pickups"] = road ? DescribePickups(world) : json(nullptr);
+    state["effects"] = DescribeEffects(controller);
     state["labels"] = {
         {"coinsMainText", screens ? TextOf(screens->coinsMainText) : json(nullptr)},
         {"levelCycleIDText", controller ? TextOf(controller->levelCycleIDText) : json(nullptr)},

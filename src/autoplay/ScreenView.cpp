@@ -12,6 +12,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "player/Coin.h"
+#include "player/Heal.h"
 #include "player/LaneRunner.h"
 #include "road/SpawnedCar.h"
 
@@ -26,26 +28,36 @@ bool Shown(const Ref<GameObject>& panel) {
     return panel && panel->activeInHierarchy();
 }
 
-void Collect(const GameObject& object, const char* skipTag, MeshBounds& box, bool& any) {
-    if (!object.activeInHierarchy() || (skipTag && object.tag() == skipTag))
-        return;
-    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
+// Which of an object's pictures make up its body: its meshes alone (a marker or a heart row floating over it is
+// not part of it), or its sprites as well (a pickup drawn as a sprite).
+enum class Look { Meshes, MeshesAndSprites };
+
+template <class R> void Add(const GameObject& object, MeshBounds& box, bool& any) {
+    for (const R* renderer : object.GetComponents<R>()) {
         if (!renderer->visible())
             continue;
         const MeshBounds drawn = renderer->bounds();
         box = any ? MeshBounds{glm::min(box.min, drawn.min), glm::max(box.max, drawn.max)} : drawn;
         any = true;
     }
+}
+
+void Collect(const GameObject& object, Look look, const char* skipTag, MeshBounds& box, bool& any) {
+    if (!object.activeInHierarchy() || (skipTag && object.tag() == skipTag))
+        return;
+    Add<MeshRenderer>(object, box, any);
+    if (look == Look::MeshesAndSprites)
+        Add<SpriteRenderer>(object, box, any);
     for (const Transform* child : object.transform().children())
-        Collect(child->gameObject(), skipTag, box, any);
+        Collect(child->gameObject(), look, skipTag, box, any);
 }
 
 // The box round what is drawn of `root` and below it, leaving out the subtree tagged `skipTag`; nothing when none
 // of it is drawn.
-std::optional<ScreenView::Thing> Drawn(GameObject& root, const char* skipTag = nullptr) {
+std::optional<ScreenView::Thing> Drawn(GameObject& root, Look look = Look::Meshes, const char* skipTag = nullptr) {
     MeshBounds box;
     bool any = false;
-    Collect(root, skipTag, box, any);
+    Collect(root, look, skipTag, box, any);
     if (!any)
         return std::nullopt;
     ScreenView::Thing thing;
@@ -101,7 +113,7 @@ void LookAtRoad(World& world, ScreenView& view) {
         view.roadLeft = rider->LeftEdgeBorder;
         view.roadRight = rider->RightEdgeBorder;
         if (!rider->characterObject || rider->characterObject->activeInHierarchy())
-            view.rider = Drawn(rider->gameObject(), "Shield");
+            view.rider = Drawn(rider->gameObject(), Look::Meshes, "Shield");
     }
 
     EnemySpawner* spawner = world.Singleton<EnemySpawner>();
@@ -128,6 +140,14 @@ void LookAtRoad(World& world, ScreenView& view) {
     for (Bomb* bomb : world.FindAll<Bomb>()) {
         if (std::optional<ScreenView::Thing> seen = Drawn(bomb->gameObject()))
             view.bombs.push_back(*seen);
+    }
+    for (Coin* coin : world.FindAll<Coin>()) {
+        if (std::optional<ScreenView::Thing> seen = Drawn(coin->gameObject()))
+            view.coins.push_back(*seen);
+    }
+    for (Heal* heal : world.FindAll<Heal>()) {
+        if (std::optional<ScreenView::Thing> seen = Drawn(heal->gameObject(), Look::MeshesAndSprites))
+            view.heals.push_back(*seen);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/core/Blend.h"
 #include "platform/core/World.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
@@ -30,13 +31,6 @@ std::string PlainDecimal(float value) {
     char text[32];
     auto [end, error] = std::to_chars(text, text + sizeof text, value);
     return error == std::errc() ? std::string(text, end) : std::string("?");
-}
-
-// Normalised interpolation the short way round.
-glm::quat Nlerp(glm::quat from, glm::quat to, float fraction) {
-    if (glm::dot(from, to) < 0.0f)
-        to = -to;
-    return glm::normalize(from * (1.0f - fraction) + to * fraction);
 }
 
 } // namespace
@@ -120,8 +114,7 @@ void Enemy::MoveToOffset(float offset) {
     const glm::quat from = own.rotation();
     own.LookAt(glm::vec3(offset, moved.y, moved.z + kLookAhead));
     const glm::quat facing = own.rotation();
-    const float turn = std::clamp(rotationSpeed * world().clock().deltaTime(), 0.0f, 1.0f);
-    own.SetRotation(Nlerp(from, facing, turn));
+    own.SetRotation(Blend::Rotation(from, facing, rotationSpeed * world().clock().deltaTime()));
 }
 
 void Enemy::SetMarkerColor(glm::vec4 color) {

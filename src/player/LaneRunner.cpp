@@ -2,6 +2,7 @@
 
 #include "level/GameController.h"
 #include "level/UIManager.h"
+#include "platform/core/Blend.h"
 #include "platform/core/World.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
@@ -36,9 +37,34 @@ float LaneRunner::ZPosition() const {
 }
 
 void LaneRunner::OnCreate() {
-    // The posture's rest and lean poses would be taken here too; the posture is not built yet.
     if (Camera* camera = MainCamera.get())
         _minFieldOfView = camera->fieldOfView;
+    TakePoses();
+}
+
+void LaneRunner::TakePoses() {
+    // Each turn pose turns the part's local rotation about one of its world axes as they are now.
+    auto turned = [](float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); };
+    if (GameObject* frame = Frame.get()) {
+        const Transform& part = frame->transform();
+        _frameStartRotation = part.localRotation();
+        _frameMaxRotation = turned(FrameMaxAngle, part.forward()) * part.localRotation();
+        _frameMinRotation = turned(FrameMinAngle, part.forward()) * part.localRotation();
+    }
+    if (GameObject* bike = Bike.get()) {
+        const Transform& part = bike->transform();
+        _bikeStartRotation = part.localRotation();
+        _bikeMaxRotation =
+            turned(BikeZMaxAngle, part.up()) * turned(BikeYMaxAngle, part.forward()) * part.localRotation();
+        _bikeMinRotation =
+            turned(BikeZMinAngle, part.up()) * turned(BikeYMinAngle, part.forward()) * part.localRotation();
+    }
+    if (GameObject* ass = Ass.get()) {
+        const glm::vec3 rest = ass->transform().localPosition();
+        _assStartPosition = rest;
+        _assMaxPosition = rest + glm::vec3(AssMaxOffset, 0.0f, 0.0f);
+        _assMinPosition = rest + glm::vec3(AssMinOffset, 0.0f, 0.0f);
+    }
 }
 
 void LaneRunner::OnSceneStart() {
@@ -70,6 +96,8 @@ void LaneRunner::FrozenStep() {
     _leanAmount = 0.0f;
     // Every frozen frame leaves the rider immune; only an immunity period's end or an enemy's death clears it.
     tempImmortal = true;
+    // Back toward rest, at the pace the last turn change set.
+    UpdatePosture();
 }
 
 void LaneRunner::ActiveStep() {
@@ -79,7 +107,8 @@ void LaneRunner::ActiveStep() {
     const bool mouseHeld = input.IsHeld(0) || input.IsHeld(1);
     const bool held = mouseHeld || input.touchCount() > 0;
     _isScreenTouched = held;
-    if (held != _lastIsScreenTouched) {
+    const bool heldChanged = held != _lastIsScreenTouched;
+    if (heldChanged) {
         _lastIsScreenTouched = held;
         _lastTouchChangeTime = now;
     }
@@ -110,6 +139,7 @@ void LaneRunner::ActiveStep() {
 
     if (lightningParticles)
         lightningParticles->SetActive(held);
+    UpdateFieldOfView(now);
 
     // Read twice on purpose: the second read only differs for a press anchored at pixel column 0.
     const float turnOffset = GetDeltaX();
@@ -132,8 +162,47 @@ void LaneRunner::ActiveStep() {
         _lastTurnTime = now;
     }
 
-    const float lean = std::abs(turnOffset) * AnimationCoef / 100.0f;
-    _leanAmount = lean < 0.0f ? 0.0f : (lean > 1.0f ? 1.0f : lean);
+    _leanAmount = Blend::Clamped(std::abs(turnOffset) * AnimationCoef / 100.0f);
+
+    // Only a strong turn raises dust.
+    if (dustParticles)
+        dustParticles->SetActive(_leanAmount > kDustLean && turn != Turn::Forward);
+    UpdatePosture();
+
+    // Last, so that what listens sees this frame's rider.
+    if (heldChanged)
+        (held ? onPressed : onReleased).Emit();
+}
+
+void LaneRunner::UpdateFieldOfView(float now) {
+    Camera* camera = MainCamera.get();
+    if (!camera)
+        return;
+    // Gentle just after the held state changes; a jump to the target once TimeToUpdateCamera has passed.
+    const float target = _isScreenTouched ? MaxFieldOfView : _minFieldOfView;
+    const float fraction = Blend::Progress(now - _lastTouchChangeTime, TimeToUpdateCamera);
+    camera->fieldOfView = Blend::Number(camera->fieldOfView, target, fraction);
+}
+
+void LaneRunner::UpdatePosture() {
+    // Each part heads for a goal between its rest pose and its turn pose, as far as the lean; right after a turn
+    // change it moves only a little of the way each frame, the share growing until its settle time has passed.
+    const float sinceTurn = static_cast<float>(world().clock().time()) - _lastTurnTime;
+    auto turn = [&](GameObject* part, glm::quat rest, glm::quat left, glm::quat right, float seconds) {
+        if (!part)
+            return;
+        const glm::quat goal = Blend::Rotation(rest, GetValueByTurn(left, right, rest), _leanAmount);
+        Transform& pose = part->transform();
+        pose.SetLocalRotation(Blend::Rotation(pose.localRotation(), goal, Blend::Progress(sinceTurn, seconds)));
+    };
+    turn(Frame.get(), _frameStartRotation, _frameMinRotation, _frameMaxRotation, FrameTimeToRotate);
+    turn(Bike.get(), _bikeStartRotation, _bikeMinRotation, _bikeMaxRotation, BikeTimeToRotate);
+    if (GameObject* ass = Ass.get()) {
+        const glm::vec3 turnPose = GetValueByTurn(_assMinPosition, _assMaxPosition, _assStartPosition);
+        const glm::vec3 goal = Blend::Position(_assStartPosition, turnPose, _leanAmount);
+        Transform& pose = ass->transform();
+        pose.SetLocalPosition(Blend::Position(pose.localPosition(), goal, Blend::Progress(sinceTurn, AssTimeToRotate)));
+    }
 }
 
 float LaneRunner::GetDeltaX() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/framework/PlayableCharacter.h"
 #include "platform/media/AudioClip.h"
 
@@ -25,6 +26,7 @@ public:
     static constexpr float kGameOverDelaySeconds = 1.5f;  // from death to the game-over screen, game seconds
     static constexpr float kReviveParticleSeconds = 2.0f; // the revive effect's life once shown, game seconds
     static constexpr float kReviveSphereScale = 0.666f;   // the sphere visual's scale after a revive
+    static constexpr float kDustLean = 0.5f;              // dust shows in a turn leaning more than this
 
     Ref<AudioSource> src; // plays the rider's one-shot clips
     AudioClipPtr revive;
@@ -67,6 +69,11 @@ public:
     float AssTimeToRotate = 1;
     float AnimationCoef = 1;
 
+    // The held state changing in an active frame step, after the step has run: the scene binds what shows the
+    // change (the shield's visual shrinks on a press and grows back on the release).
+    Signal<> onPressed{"pressed"};
+    Signal<> onReleased{"released"};
+
     // The cached rider while it exists, else the first one in the scene.
     static LaneRunner* Instance(World& world);
 
@@ -94,6 +101,9 @@ public:
     void Revive();
     bool IsKillable() override { return _isScreenTouched; }
 
+    // Plays one of the rider's clips once on `src`, at a pitch drawn from [0.9, 1.1].
+    void PlayOneShot(const AudioClipPtr& clip);
+
     bool isScreenTouched() const { return _isScreenTouched; }
     Turn currentTurn() const { return _currentTurn; }
     float leanAmount() const { return _leanAmount; }
@@ -106,8 +116,9 @@ protected:
 private:
     void FrozenStep();
     void ActiveStep();
-    // Plays a one-shot clip on `src` at a pitch drawn from [0.9, 1.1].
-    void PlayOneShot(const AudioClipPtr& clip);
+    void TakePoses(); // the rest and turn poses of the frame, the bike and the hips
+    void UpdateFieldOfView(float now);
+    void UpdatePosture(); // frame, bike and hips toward the goals of this frame's turn and lean
     // The rider the level run controller holds (this one), for enabling and disabling.
     LaneRunner& ControlledRider();
     void SetMeshRenderersEnabled(GameObject& root, bool enabled);

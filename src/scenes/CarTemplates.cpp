@@ -1,10 +1,13 @@
 #include "scenes/CarTemplates.h"
 
 #include "platform/core/World.h"
+#include "platform/media/EffectEmitter.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/SpriteRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"
+#include "road/CarCollision.h"
 #include "road/SpawnedCar.h"
 #include "scenes/SceneTuning.h"
 
@@ -30,6 +33,12 @@ const CarLook kCars[] = {
 } // namespace
 
 std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& level) {
+    // The flash and sparks where something hits a car; shown by the car's collision for a moment.
+    GameObject* hit = world.CreateTemplate("CarHit");
+    hit->AddComponent<EffectEmitter>("sparks", glm::vec4(1.0f, 0.8f, 0.35f, 1.0f), SceneTuning::kCarHitEffectSize,
+                                     CarCollision::kHitEffectSeconds);
+    hit->SetActive(false); // the car's collision switches each copy on
+
     std::vector<GameObject*> cars;
     for (const CarLook& look : kCars) {
         GameObject* car = world.CreateTemplate(look.name);
@@ -44,8 +53,9 @@ std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& l
         model->transform().SetLocalPosition({0.0f, SceneTuning::kCarBodyHeight + (look.size.y - 1.3f) / 2.0f, 0.0f});
         model->AddComponent<BoxCollider>(look.size);
         auto* body = model->AddComponent<Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
+        body->isKinematic = true; // until a hit knocks it out of the traffic; then it falls and tumbles
+        body->useGravity = true;
+        body->mass = SceneTuning::kCarMass;
         model->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Box, look.size), look.body);
 
         GameObject* cabin = world.CreateObject("Cabin", &model->transform());
@@ -53,6 +63,17 @@ std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& l
         cabin->AddComponent<MeshRenderer>(
             Mesh::Primitive(PrimitiveKind::Box, {look.size.x * 0.85f, 0.6f, look.size.z * 0.45f}),
             glm::vec4(0.15f, 0.2f, 0.28f, 1.0f));
+
+        // Its shadow goes out when it is knocked out: it would tumble along with the car.
+        GameObject* shadow = world.CreateObject("Shadow", &model->transform());
+        shadow->transform().SetLocalPosition({0.0f, 0.03f - model->transform().localPosition().y, 0.0f});
+        shadow->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        shadow->AddComponent<SpriteRenderer>("shadow", glm::vec2(look.size.x * 1.2f, look.size.z * 1.15f),
+                                             glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
+
+        auto* collision = model->AddComponent<CarCollision>();
+        collision->torquePower = SceneTuning::kCarHitTorque;
+        collision->hitParticle = hit;
 
         car->AddComponent<SpawnedCar>()->GameModel = model;
         cars.push_back(car);

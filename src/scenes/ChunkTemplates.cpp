@@ -5,6 +5,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/spline/SplinePath.h"
 #include "road/CarSplineSpawner.h"
+#include "scenes/PickupBuilder.h"
 #include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"
 
@@ -82,6 +83,7 @@ GameObject* ChunkTemplates::Make(World& world, const ChunkKind& kind, const Leve
     pathObject->AddComponent<MeshCollider>(std::move(collision.vertices), std::move(collision.indices));
 
     AddScenery(world, *chunk, *path, level);
+    PickupBuilder::Layout(world, *chunk, *path);
     return chunk;
 }
 

@@ -12,7 +12,8 @@ class World;
 
 // The road pieces of a level. A chunk template is a root at the chunk's start with one direct child, "Path",
 // which carries the chunk's spline path (along +z, hills in y), its traffic spawner (switched off until the
-// chunk generator lays the chunk), the road mesh and the road's mesh collider; "Scenery" beside it holds trees.
+// chunk generator lays the chunk), the road mesh and the road's mesh collider; "Scenery" beside it holds trees
+// and "Pickups" the chunk's coins and heals.
 class ChunkTemplates {
 public:
     static GameObject* Make(World& world, const ChunkKind& kind, const LevelSettings& level,

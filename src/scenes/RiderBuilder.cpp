@@ -15,6 +15,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/TweenAnimation.h"
 #include "player/LaneRunner.h"
+#include "player/ShieldControl.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/SoundBank.h"
 
@@ -78,23 +79,25 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
         std::vector<AnimatorState>{{"Shielded"}, {"Racing"}, {"Hit", 0.4f, "Racing"}},
         std::vector<AnimatorTransition>{{"", "Hit", "hit"}, {"", "Racing", "off"}, {"", "Shielded", "on"}});
 
-    // The bike: the body rolls and turns, the frame (fork and handlebar) leans on it.
+    // The bike leans about where its wheels meet the road: the bike rolls and turns, the frame (fork and
+    // handlebar) leans further on it, and the rider sits on it and leans with it, the hips sliding into the turn.
     const glm::vec4 paint(0.95f, 0.45f, 0.08f, 1.0f);
     const glm::vec4 dark(0.12f, 0.12f, 0.14f, 1.0f);
-    GameObject* bike = Part(world, "Bike", *rider, {0.0f, 0.55f, 0.0f});
-    Shape(*bike, PrimitiveKind::Box, {0.4f, 0.45f, 1.7f}, paint);
+    GameObject* bike = Part(world, "Bike", *rider, glm::vec3(0.0f));
+    GameObject* bikeBody = Part(world, "BikeBody", *bike, {0.0f, 0.55f, 0.0f});
+    Shape(*bikeBody, PrimitiveKind::Box, {0.4f, 0.45f, 1.7f}, paint);
     for (float z : {0.8f, -0.8f}) {
-        GameObject* wheel = Part(world, z > 0 ? "FrontWheel" : "RearWheel", *bike, {0.0f, -0.2f, z}, {0, 0, 90});
+        GameObject* wheel = Part(world, z > 0 ? "FrontWheel" : "RearWheel", *bike, {0.0f, 0.35f, z}, {0, 0, 90});
         Shape(*wheel, PrimitiveKind::Cylinder, {0.7f, 0.2f, 0.7f}, dark);
     }
-    GameObject* frame = Part(world, "Frame", *bike, {0.0f, 0.35f, 0.6f});
+    GameObject* frame = Part(world, "Frame", *bike, {0.0f, 0.9f, 0.6f});
     Shape(*frame, PrimitiveKind::Box, {0.7f, 0.08f, 0.08f}, dark);
     GameObject* fork = Part(world, "Fork", *frame, {0.0f, -0.3f, 0.1f}, {-20, 0, 0});
     Shape(*fork, PrimitiveKind::Box, {0.1f, 0.6f, 0.1f}, dark);
 
-    // The rider's body, hidden on death; the hips slide in turns.
+    // The rider's body, hidden on death.
     const glm::vec4 suit(0.15f, 0.2f, 0.45f, 1.0f);
-    GameObject* character = Part(world, "Character", *rider, {0.0f, 1.0f, -0.15f});
+    GameObject* character = Part(world, "Character", *bike, {0.0f, 1.0f, -0.15f});
     GameObject* ass = Part(world, "Ass", *character, {0.0f, 0.0f, 0.0f});
     Shape(*ass, PrimitiveKind::Box, {0.42f, 0.25f, 0.4f}, suit);
     GameObject* torso = Part(world, "Torso", *character, {0.0f, 0.4f, 0.2f}, {35, 0, 0});
@@ -117,8 +120,9 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
 
     GameObject* lightning =
         Effect(world, "LightningParticles", *rider, {0.0f, 0.8f, -1.0f}, "lightning", {0.55f, 0.85f, 1.0f, 1.0f}, 1.6f);
+    // A strong turn kicks up a cloud from the rear wheel, wide enough to read behind the bike from the camera.
     GameObject* dust =
-        Effect(world, "DustParticles", *rider, {0.0f, 0.1f, -1.1f}, "dust", {0.8f, 0.72f, 0.6f, 0.8f}, 1.4f);
+        Effect(world, "DustParticles", *rider, {0.0f, 0.15f, -1.1f}, "dust", {0.86f, 0.78f, 0.66f, 1.0f}, 2.6f);
     GameObject* revive =
         Effect(world, "ReviveParticle", *rider, {0.0f, 0.8f, 0.0f}, "revive", {1.0f, 0.9f, 0.4f, 1.0f}, 3.0f, 2.0f);
     GameObject* win =
@@ -175,12 +179,13 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     runner->MainCamera = camera;
     runner->characterObject = character;
     runner->Frame = frame;
-    runner->FrameMinAngle = -T::kFrameLean;
-    runner->FrameMaxAngle = T::kFrameLean;
+    // A positive angle about the forward axis tips the top to the left, so a right turn takes negative ones.
+    runner->FrameMinAngle = T::kFrameLean;
+    runner->FrameMaxAngle = -T::kFrameLean;
     runner->FrameTimeToRotate = T::kPostureTimeToRotate;
     runner->Bike = bike;
-    runner->BikeYMinAngle = -T::kBikeRoll;
-    runner->BikeYMaxAngle = T::kBikeRoll;
+    runner->BikeYMinAngle = T::kBikeRoll;
+    runner->BikeYMaxAngle = -T::kBikeRoll;
     runner->BikeZMinAngle = -T::kBikeYaw;
     runner->BikeZMaxAngle = T::kBikeYaw;
     runner->BikeTimeToRotate = T::kPostureTimeToRotate;
@@ -188,8 +193,14 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     runner->AssMinOffset = -T::kAssOffset;
     runner->AssMaxOffset = T::kAssOffset;
     runner->AssTimeToRotate = T::kPostureTimeToRotate;
-    runner->AnimationCoef = 1.0f;
+    runner->AnimationCoef = T::kAnimationCoef;
     rig.runner = runner;
+
+    // The shield's bubble shrinks away on a press and swells back round the bike on the release.
+    auto* shield = rider->AddComponent<ShieldControl>();
+    shield->shieldRender = sphereVisual;
+    runner->onPressed.Connect(*shield, &ShieldControl::DisableShield);
+    runner->onReleased.Connect(*shield, &ShieldControl::EnableShield);
     return rig;
 }
 

@@ -34,10 +34,13 @@ struct SceneTuning {
     static constexpr float kMaxFieldOfView = 75.0f;
     static constexpr float kCameraFieldOfView = 60.0f;
     static constexpr float kTimeToUpdateCamera = 0.5f;
+    // The posture: a drag of 100 / kAnimationCoef pixels (about a third of the usual 100) leans fully, so that a
+    // steady steer already shows; dust rises past half of that.
+    static constexpr float kAnimationCoef = 3.0f;
     static constexpr float kPostureTimeToRotate = 0.35f; // frame, bike and hips settle this fast
-    static constexpr float kFrameLean = 18.0f;           // degrees each way
-    static constexpr float kBikeRoll = 12.0f;
-    static constexpr float kBikeYaw = 10.0f;
+    static constexpr float kFrameLean = 10.0f;           // degrees each way, on top of the bike's roll
+    static constexpr float kBikeRoll = 22.0f;
+    static constexpr float kBikeYaw = 8.0f;
     static constexpr float kAssOffset = 0.18f;
     // The shield: its collider stays clear of the road it rides on; its visual is a larger dome round the bike.
     static constexpr float kSphereHeight = 1.1f;
@@ -58,6 +61,37 @@ struct SceneTuning {
     // --- Traffic -----------------------------------------------------------------------------------------------------
     static constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.2f};
     static constexpr float kCarBodyHeight = 0.85f; // centre of the car body above the path
+    // A hit pushes a car with 1000 N for one physics step (2 units a second toward what hit it, at this mass)
+    // and rolls it about its length about once a second; the rider ploughing on then flings it up and ahead, clear
+    // of the rider's way and of the camera's view. A harder spin tips the car onto the rider, to be scooped over it.
+    static constexpr float kCarMass = 10.0f; // kilograms
+    static constexpr float kCarHitTorque = 40.0f;
+    static constexpr float kCarHitEffectSize = 2.5f;
+
+    // --- Pickups -----------------------------------------------------------------------------------------------------
+    // Coin groups every kCoinGroupSpacing along a chunk, each a line or an arc; a heal in some chunk kinds only,
+    // and then only sometimes.
+    static constexpr int kCoinSpawnChance = 90; // percent, each coin
+    static constexpr int kHealSpawnChance = 40; // percent, each heal
+    static constexpr float kHealShare = 0.5f;   // share of chunk kinds that carry a heal
+    static constexpr int kOncomingLanes = 3;    // the first lanes of RoadMesh::LaneCentres; heals ride there
+    static constexpr float kCoinLineShare = 0.55f;
+    static constexpr int kCoinsPerLine = 6;
+    static constexpr int kCoinsPerArc = 7;
+    static constexpr float kCoinSpacing = 4.0f; // along the road
+    static constexpr float kCoinGroupLength = kCoinSpacing * (kCoinsPerArc - 1);
+    static constexpr float kCoinGroupSpacing = 36.0f;
+    static constexpr float kPickupsStart = 12.0f;    // clear of the chunk's start
+    static constexpr float kPickupsEndMargin = 6.0f; // clear of its end
+    static constexpr float kHealClearance = 5.0f;    // no coin this close to a heal, across or along
+    static constexpr float kPickupHeight = 1.1f;     // centre above the road, at the rider's middle
+    static constexpr float kCoinDiameter = 1.1f;
+    static constexpr float kCoinThickness = 0.14f;
+    static constexpr float kCoinSpinDegrees = 200.0f; // per second
+    static constexpr glm::vec3 kCoinTriggerSize{1.8f, 2.4f, 1.2f};
+    static constexpr float kHealSize = 1.5f;
+    static constexpr float kHealSpinDegrees = 110.0f;
+    static constexpr glm::vec3 kHealTriggerSize{2.4f, 2.6f, 1.6f};
 
     // --- Enemies -----------------------------------------------------------------------------------------------------
     static constexpr float kEnemyMass = 2.0f;         // kilograms: the death's kick lifts it about a car's height

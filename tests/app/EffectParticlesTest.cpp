@@ -36,6 +36,28 @@ TEST(EffectParticlesTest, EveryKindDrawsRepeatablyAroundItsOrigin) {
     }
 }
 
+// A coin's glint is dark most of the time and flashes now and then; coins side by side flash at other times.
+TEST(EffectParticlesTest, AGlintFlashesNowAndThenAndNeighboursFlashApart) {
+    auto flashing = [](glm::vec3 origin, float age) {
+        EffectMoment moment{"glint", origin, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, glm::vec4(1), 1.1f, age, 0.0f, 7};
+        std::vector<Particle> out;
+        EffectParticles::Emit(moment, out);
+        EXPECT_TRUE(AllFinite(out));
+        return !out.empty();
+    };
+    constexpr int kSteps = 120; // two periods and more, in 1/30 s
+    int lit = 0, together = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        const float age = static_cast<float>(i) / 30.0f;
+        const bool here = flashing({2.0f, 1.1f, 40.0f}, age);
+        lit += here;
+        together += here && flashing({2.0f, 1.1f, 44.0f}, age);
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, kSteps / 2);
+    EXPECT_LT(together, lit);
+}
+
 TEST(EffectParticlesTest, TimedEffectsEndAndBadSizesDrawNothing) {
     std::vector<Particle> out;
     EffectMoment over{"explosion", {}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, glm::vec4(1), 4.0f, 1.6f, 1.5f, 1};

@@ -5,6 +5,7 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpawner.h"
 #include "platform/media/MeshRenderer.h"
+#include "scenes/SceneTuning.h"
 #include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,17 @@ TEST(ScreenViewTest, RidingItSeesTheRiderTheEnemyAndTheCarsWhereTheyAreDrawn) {
     EXPECT_GT(view.enemy->body.centre.z, view.rider->centre.z);
     EXPECT_FALSE(view.enemy->bombWarning);
     ASSERT_FALSE(view.cars.empty());
+    // As drawn: at least the body that crashes, not much more.
+    const glm::vec3 body = SceneTuning::kCarSize * 0.5f;
     for (const ScreenView::Thing& car : view.cars) {
-        EXPECT_NEAR(car.halfSize.x, 1.0f, 0.3f);
-        EXPECT_NEAR(car.halfSize.z, 2.1f, 0.3f);
+        EXPECT_GE(car.halfSize.x, body.x - 0.01f);
+        EXPECT_LE(car.halfSize.x, body.x * 1.5f);
+        EXPECT_GE(car.halfSize.z, body.z - 0.01f);
+        EXPECT_LE(car.halfSize.z, body.z * 1.5f);
     }
+    ASSERT_FALSE(view.coins.empty());
+    for (const ScreenView::Thing& coin : view.coins)
+        EXPECT_LT(coin.halfSize.x, 1.0f);
     EXPECT_TRUE(view.bombs.empty());
 }
 

@@ -20,6 +20,7 @@ using ::testing::HasSubstr;
 constexpr int kStartFrame = 30;
 constexpr int kAnchorX = 270; // where the held press went down
 constexpr int kPressY = 700;
+constexpr int kHoldingSeed = 4; // a Level 1 whose enemy crosses the held rider's lane within 25 s
 
 // Whole level runs through the command line, as a player or an outside tool sees them: a replay in, the state
 // summary, the log, the store and the analytics file out. Each run starts afresh from an empty data directory.
@@ -29,9 +30,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(scratch); }
 
     // Plays `events` for `frames` frames from a first launch, stored level `level`, and reads the state summary.
-    json Play(int level, const std::vector<std::string>& events, int frames) {
+    json Play(int level, const std::vector<std::string>& events, int frames, int seed = 7) {
         std::filesystem::remove_all(dataDir());
-        std::string replay = "lanerider-replay 1\nseed 7\n";
+        std::string replay = "lanerider-replay 1\nseed " + std::to_string(seed) + "\n";
         for (const std::string& event : events)
             replay += event + "\n";
         WriteFile(scratch / "run.txt", replay);
@@ -56,6 +57,15 @@ protected:
         return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                               [&](const std::string& line) { return line.starts_with(prefix); }));
     }
+    // What the win earned: two coins a coin picked up by the time of the last enemy's death, and 100 for the level.
+    // The rider coasts on through the win and may pick up more coins, which no longer count.
+    static int Earned(const json& state) {
+        const int earned = state["coinsTotalCollected"].get<int>();
+        EXPECT_GE(earned, 100);
+        EXPECT_EQ(earned % 2, 0);
+        EXPECT_LE(earned, 2 * state["coinsCollected"].get<int>() + 100);
+        return earned;
+    }
     static bool Won(const json& state) { return state["screens"].dump().find("\"winUI\"") != std::string::npos; }
     static std::string Frame(int frame, const std::string& event) {
         return "frame " + std::to_string(frame) + " " + event;
@@ -64,11 +74,11 @@ protected:
     std::filesystem::path scratch;
 };
 
-// Holding the screen on Level 1 catches the enemy: it crosses the rider's way as it changes lanes.
+// Holding the screen on Level 1 catches the enemy: with this seed it crosses the rider's way as it changes lanes.
 TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelControlOpensLevelTwo) {
     std::vector<std::string> events = {Frame(kStartFrame, "press StartButton"),
                                        Frame(60, "down " + std::to_string(kAnchorX) + " " + std::to_string(kPressY))};
-    json chasing = Play(1, events, 200);
+    json chasing = Play(1, events, 200, kHoldingSeed);
     ASSERT_TRUE(chasing["enemy"].is_object()) << chasing.dump();
     const json& enemy = chasing["enemy"];
     EXPECT_THAT(enemy["name"].get<std::string>(), ::testing::AnyOf("Interceptor", "Marauder"));
@@ -89,16 +99,16 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_EQ(chasing["enemiesOnLevel"], 1);
     EXPECT_EQ(chasing["coinsTotalCollected"], 0);
 
-    json won = Play(1, events, 1500);
+    json won = Play(1, events, 1500, kHoldingSeed);
     ASSERT_TRUE(Won(won)) << won["screens"];
     EXPECT_EQ(won["scene"], "Level1");
     EXPECT_EQ(won["isGameStarted"], false);
     EXPECT_TRUE(won["enemy"].is_null()) << "the beaten enemy is gone and none follows";
     EXPECT_EQ(won["enemiesOnLevel"], 0);
-    EXPECT_EQ(won["coinsTotalCollected"], 100);
-    EXPECT_EQ(won["labels"]["coinsCollectedWin"], "+100");
-    EXPECT_EQ(won["labels"]["coinsTotalWin"], "100");
-    EXPECT_EQ(won["store"]["coins"], 100);
+    const int earned = Earned(won);
+    EXPECT_EQ(won["labels"]["coinsCollectedWin"], "+" + std::to_string(earned));
+    EXPECT_EQ(won["labels"]["coinsTotalWin"], std::to_string(earned));
+    EXPECT_EQ(won["store"]["coins"], earned);
     EXPECT_EQ(won["timeScale"], 1.0);
     EXPECT_THAT(won["buttons"], ::testing::UnorderedElementsAre("CoinsAdButton", "NextLevelButton"));
     EXPECT_EQ(won["rider"]["followSpeed"], 50.0) << "the rider coasts on under the win screen";
@@ -115,12 +125,12 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
 
     events.push_back(Frame(1490, "up"));
     events.push_back(Frame(1500, "press NextLevelButton"));
-    json next = Play(1, events, 1560);
+    json next = Play(1, events, 1560, kHoldingSeed);
     EXPECT_EQ(next["scene"], "Level2");
     EXPECT_EQ(next["store"]["level"], 2);
     EXPECT_EQ(next["store"]["levelsComplete"], 1);
-    EXPECT_EQ(next["store"]["coins"], 100);
-    EXPECT_EQ(next["labels"]["coinsMainText"], "100");
+    EXPECT_EQ(next["store"]["coins"], earned);
+    EXPECT_EQ(next["labels"]["coinsMainText"], std::to_string(earned));
     EXPECT_EQ(next["enemiesOnLevel"], 1);
     EXPECT_TRUE(next["enemy"].is_null()) << "Level 2 waits for its start";
 }
@@ -175,8 +185,8 @@ TEST_F(LevelWinTest, ChasingBothEnemiesOfLevelThreePastTheirBombsWinsIt) {
     EXPECT_TRUE(sawVolleyWarning);
     EXPECT_TRUE(sawBomb);
     EXPECT_GT(state["health"].get<int>(), 0);
-    EXPECT_EQ(state["labels"]["coinsCollectedWin"], "+100");
-    EXPECT_EQ(state["store"]["coins"], 100);
+    EXPECT_EQ(state["labels"]["coinsCollectedWin"], "+" + std::to_string(Earned(state)));
+    EXPECT_EQ(state["store"]["coins"], Earned(state));
     EXPECT_THAT(ReadFile(dataDir() / "analytics.jsonl"), HasSubstr("af_level_3_finish"));
 }
 

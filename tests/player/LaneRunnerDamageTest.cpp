@@ -18,7 +18,7 @@ struct RiderLevel : test::LevelFixture {
     GameObject& sphere() { return *rider().ImmortalSphere; }
     GameObject& body() { return *rider().characterObject; }
     MeshRenderer& bodyMesh() { return *body().GetComponentInChildren<MeshRenderer>(true); }
-    MeshRenderer& bikeMesh() { return *rider().Bike->GetComponent<MeshRenderer>(); }
+    MeshRenderer& bikeMesh() { return *rider().Bike->GetComponentInChildren<MeshRenderer>(); }
     SpriteRenderer& shadow() { return *world.FindObject("Shadow")->GetComponent<SpriteRenderer>(); }
     GameObject& lightning() { return *rider().lightningParticles; }
     GameObject& sphereVisual() { return *rider().ImmortalSphereRenderer; }

@@ -1,5 +1,6 @@
 #include "player/LaneRunner.h"
 
+#include "enemy/EnemySpawner.h"
 #include "platform/media/Animator.h"
 #include "platform/spline/SplinePath.h"
 #include "scenes/SceneTuning.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lr {
@@ -21,7 +23,15 @@ using Turn = LaneRunner::Turn;
 
 // Level 1 as the game builds it, without traffic, its first frame run: the rider waits at the start.
 struct RiderLevel : LevelFixture {
-    RiderLevel() : LevelFixture(LevelOptions::WithoutTraffic()) { OpenLevel(1); }
+    explicit RiderLevel(LevelOptions options = LevelOptions::WithoutTraffic()) : LevelFixture(std::move(options)) {
+        OpenLevel(1);
+    }
+    // The road and the rider alone: an enemy could be where a test puts the rider, and beat itself on it.
+    static LevelOptions WithoutEnemies() {
+        LevelOptions options = LevelOptions::WithoutTraffic();
+        options.scene = [](World& world) { world.FindFirst<EnemySpawner>(true)->enemyPrefabs.clear(); };
+        return options;
+    }
 
     GameObject& sphere() { return *rider().ImmortalSphere; }
     GameObject& lightning() { return *rider().lightningParticles; }
@@ -193,7 +203,7 @@ TEST(LaneRunnerTest, AnimatorTriggersFollowTouchesButAreClearedUnderAMouse) {
 // At the end of a chunk path the rider moves onto the next path at the end of the same frame, and one new chunk
 // is laid; the finished chunk goes one game second later.
 TEST(LaneRunnerTest, TheEndOfAChunkPathHandsTheRiderOverToTheNextOne) {
-    RiderLevel scene;
+    RiderLevel scene(RiderLevel::WithoutEnemies());
     scene.Start();
     ChunkGenerator& road = scene.road();
     Ref<SplinePath> first = road.chunkComputers[0];
@@ -224,7 +234,7 @@ TEST(LaneRunnerTest, TheEndOfAChunkPathHandsTheRiderOverToTheNextOne) {
 // With no path laid ahead (its chunk could not be laid), the hand-over lays the next chunk first and moves on to
 // it: the rider neither jumps back to the start of the path it finished nor loses its path a second later.
 TEST(LaneRunnerTest, AHandOverWithNoPathAheadLaysOneAndRidesOn) {
-    RiderLevel scene;
+    RiderLevel scene(RiderLevel::WithoutEnemies());
     ChunkGenerator& road = scene.road();
     SplinePath* only = road.chunkComputers[0].get();
     const float end = only->EvaluatePosition(1.0).z;

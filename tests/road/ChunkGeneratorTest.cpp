@@ -135,6 +135,7 @@ TEST(ChunkGeneratorTest, BadTemplatesAreNamedAndLayNothing) {
     generator->chunks.emplace_back(scene.world.CreateTemplate("Bare"));
     const size_t laid = generator->chunkComputers.size();
     const glm::vec3 spawnPos = generator->spawnPos;
+    scene.world.Frame(); // the chunks laid so far settle: their pickups roll whether they stay
     const int objects = scene.world.liveObjectCount();
 
     generator->SpawnChunk(1, true, true, false);

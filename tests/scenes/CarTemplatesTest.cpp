@@ -1,6 +1,7 @@
 #include "scenes/CarTemplates.h"
 
 #include "platform/ui/ButtonNames.h"
+#include "road/CarCollision.h"
 #include "road/SpawnedCar.h"
 #include "support/LevelFixture.h"
 
@@ -44,7 +45,8 @@ TEST(CarTemplatesTest, NoCarReappearsOnTheRoadOverALongRide) {
                 if (follower.percent() == 0.0 || follower.percent() == 1.0)
                     stayedAtAnEnd.insert(car);
                 auto before = last.find(car);
-                if (before == last.end())
+                // A car knocked out of the traffic is the physics' to move.
+                if (before == last.end() || car->GameModel->GetComponent<CarCollision>()->knockedOut())
                     continue;
                 const float drive = std::abs(follower.followSpeed) * game.world.clock().deltaTime() * 1.5f + 0.05f;
                 if (glm::distance(body, before->second) <= drive)

@@ -18,20 +18,6 @@ namespace {
 constexpr int kMaxLinks = 40; // as the kernel allows
 constexpr int kNameAttempts = 100;
 
-// 0 when all of `text` is written, otherwise the errno.
-int WriteAll(int fd, std::string_view text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        written += static_cast<size_t>(count);
-    }
-    return 0;
-}
-
 // Makes a rename inside the directory durable. Some file systems cannot sync a directory (EINVAL); their renames
 // are as durable as they get.
 int SyncDirectory(const std::filesystem::path& directory) {
@@ -95,7 +81,7 @@ std::string WriteInPlace(const Target& target, std::string_view text) {
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return std::strerror(errno);
-    if (const int error = WriteAll(fd.get(), text); error != 0)
+    if (const int error = fd.WriteAll(text); error != 0)
         return std::strerror(error);
     const int error = fd.Close();
     return error == 0 ? std::string() : std::strerror(error);
@@ -127,7 +113,7 @@ std::string ReplaceRegular(const Target& target, std::string_view text) {
     if (target.exists && ::fchmod(fd.get(), target.info.st_mode & 07777) != 0)
         error = errno;
     if (error == 0)
-        error = WriteAll(fd.get(), text);
+        error = fd.WriteAll(text);
     if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
     if (const int closed = fd.Close(); error == 0)

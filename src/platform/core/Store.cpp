@@ -65,14 +65,8 @@ int CopyNoReplace(std::string_view text, const std::filesystem::path& to) {
     FileDescriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.valid())
         return errno;
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t count = ::write(fd.get(), text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        written += static_cast<size_t>(count);
-    }
+    if (const int error = fd.WriteAll(text); error != 0)
+        return error;
     return ::fsync(fd.get()) == 0 ? fd.Close() : errno;
 }
 

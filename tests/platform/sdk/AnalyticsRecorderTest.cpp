@@ -54,7 +54,7 @@ TEST(AnalyticsRecorderTest, MemoryHoldsOnlyTheLatestEventsWhileTheFileGetsEveryO
     recorder.SetFile(file);
     const size_t total = AnalyticsRecorder::kKeptEvents + 5;
     for (size_t i = 0; i < total; ++i)
-        recorder.Record({"facebook", "fb_event_" + std::to_string(i), {}});
+        recorder.Record({"facebook", "fb_event_" + std::to_string(i), {}, std::nullopt});
     EXPECT_EQ(recorder.events().size(), AnalyticsRecorder::kKeptEvents);
     EXPECT_EQ(recorder.events().front().name, "fb_event_5");
     EXPECT_EQ(recorder.events().back().name, "fb_event_" + std::to_string(total - 1));

@@ -1,0 +1,133 @@
+#include "scenes/PickupBuilder.h"
+
+#include "platform/core/World.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/EffectEmitter.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/Spinner.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/spline/SplinePath.h"
+#include "player/Coin.h"
+#include "player/Heal.h"
+#include "scenes/RoadMesh.h"
+#include "scenes/SceneTuning.h"
+#include "scenes/SoundBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace lr {
+
+namespace {
+
+using T = SceneTuning;
+
+// Where coins ride across the road: every traffic lane and the line halfway between each pair, left to right.
+std::vector<float> CoinTracks() {
+    std::vector<float> tracks = RoadMesh::LaneCentres();
+    const std::vector<float> dividers = RoadMesh::LaneDividers();
+    tracks.insert(tracks.end(), dividers.begin(), dividers.end());
+    std::sort(tracks.begin(), tracks.end());
+    return tracks;
+}
+
+// The point of the chunk's road `distance` units along its path, at `x` across it.
+glm::vec3 RoadPoint(const SplinePath& path, float distance, float x) {
+    glm::vec3 point = path.EvaluatePosition(path.PercentAtDistance(distance));
+    point.x += x;
+    return point;
+}
+
+} // namespace
+
+GameObject* PickupBuilder::Coin(World& world, GameObject& parent, glm::vec3 position, int spawnChance) {
+    GameObject* coin = world.CreateObject("Coin", &parent.transform());
+    coin->transform().SetLocalPosition(position + glm::vec3(0.0f, T::kPickupHeight, 0.0f));
+    coin->AddComponent<BoxCollider>(T::kCoinTriggerSize)->isTrigger = true;
+    coin->AddComponent<AudioSource>(SoundBank::Coin());
+    coin->AddComponent<lr::Coin>()->spawnChance = spawnChance;
+
+    // The disc stands across the road, facing the rider, and turns about the upright.
+    GameObject* disc = world.CreateObject("CoinDisc", &coin->transform());
+    disc->AddComponent<Spinner>(T::kCoinSpinDegrees);
+    GameObject* face = world.CreateObject("CoinFace", &disc->transform());
+    face->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    face->AddComponent<MeshRenderer>(
+        Mesh::Primitive(PrimitiveKind::Cylinder, {T::kCoinDiameter, T::kCoinThickness, T::kCoinDiameter}),
+        glm::vec4(1.0f, 0.78f, 0.12f, 1.0f));
+
+    GameObject* glint = world.CreateObject("CoinGlint", &coin->transform());
+    glint->transform().SetLocalPosition({0.25f * T::kCoinDiameter, 0.3f * T::kCoinDiameter, -0.1f});
+    glint->AddComponent<EffectEmitter>("glint", glm::vec4(1.0f, 0.97f, 0.8f, 1.0f), T::kCoinDiameter);
+    return coin;
+}
+
+GameObject* PickupBuilder::Heal(World& world, GameObject& parent, glm::vec3 position, int spawnChance) {
+    GameObject* heal = world.CreateObject("Heal", &parent.transform());
+    heal->transform().SetLocalPosition(position + glm::vec3(0.0f, T::kPickupHeight, 0.0f));
+    heal->AddComponent<BoxCollider>(T::kHealTriggerSize)->isTrigger = true;
+    auto* behaviour = heal->AddComponent<lr::Heal>();
+    behaviour->spawnChance = spawnChance;
+
+    // A red heart, like the ones in the heart row, turning slowly in a soft pink glow.
+    GameObject* visual = world.CreateObject("HealVisual", &heal->transform());
+    visual->AddComponent<SpriteRenderer>("glow", glm::vec2(T::kHealSize * 2.2f), glm::vec4(1.0f, 0.5f, 0.6f, 0.9f));
+    GameObject* heart = world.CreateObject("HealHeart", &visual->transform());
+    heart->AddComponent<Spinner>(T::kHealSpinDegrees);
+    heart->AddComponent<SpriteRenderer>("heart", glm::vec2(T::kHealSize), glm::vec4(0.95f, 0.12f, 0.22f, 1.0f));
+    visual->SetActive(false); // shown once the heal has started and rolled to stay
+    behaviour->healObject = visual;
+    return heal;
+}
+
+void PickupBuilder::Layout(World& world, GameObject& chunk, const SplinePath& path) {
+    GameObject* pickups = world.CreateObject("Pickups", &chunk.transform());
+    Random& random = world.random();
+    const std::vector<float> tracks = CoinTracks();
+    const int last = static_cast<int>(tracks.size()) - 1;
+    const float length = static_cast<float>(path.localLength());
+    std::vector<glm::vec2> coins; // x and distance along the road, to keep the heal clear of them
+
+    auto addCoin = [&](float distance, float x) {
+        Coin(world, *pickups, RoadPoint(path, distance, x), T::kCoinSpawnChance);
+        coins.emplace_back(x, distance);
+    };
+
+    for (float start = T::kPickupsStart; start + T::kCoinGroupLength <= length - T::kPickupsEndMargin;
+         start += T::kCoinGroupSpacing) {
+        const int track = random.Range(0, last + 1);
+        if (random.Value() < T::kCoinLineShare) {
+            // A line straight down one track.
+            for (int i = 0; i < T::kCoinsPerLine; ++i)
+                addCoin(start + static_cast<float>(i) * T::kCoinSpacing, tracks[track]);
+            continue;
+        }
+        // An arc over to the next lane but one, left or right as the road allows: a swerve to follow.
+        int to = track + (random.Value() < 0.5f ? -2 : 2);
+        if (to < 0 || to > last)
+            to = track + (to < 0 ? 2 : -2);
+        for (int i = 0; i < T::kCoinsPerArc; ++i) {
+            const float along = static_cast<float>(i) / static_cast<float>(T::kCoinsPerArc - 1);
+            const float sweep = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * along);
+            addCoin(start + static_cast<float>(i) * T::kCoinSpacing, glm::mix(tracks[track], tracks[to], sweep));
+        }
+    }
+
+    // A heal now and then, in a lane of the oncoming traffic, away from the coins.
+    if (random.Value() >= T::kHealShare)
+        return;
+    const std::vector<float> lanes = RoadMesh::LaneCentres();
+    const float x = lanes[random.Range(0, T::kOncomingLanes)];
+    const float distance = length * (0.3f + 0.5f * random.Value());
+    const bool clear = std::none_of(coins.begin(), coins.end(), [&](glm::vec2 coin) {
+        return std::abs(coin.x - x) < T::kHealClearance && std::abs(coin.y - distance) < T::kHealClearance;
+    });
+    if (clear)
+        Heal(world, *pickups, RoadPoint(path, distance, x), T::kHealSpawnChance);
+}
+
+} // namespace lr
