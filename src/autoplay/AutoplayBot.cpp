@@ -28,10 +28,10 @@ constexpr float kNearEnough = 0.1f; // units off the planned way that the bot le
 
 } // namespace
 
-AutoplayBot::AutoplayBot(World& world) : _world(world), _heldStep(kFirstHeldStep) {}
+AutoplayBot::AutoplayBot(World& world) : _world(world), _reader(world), _heldStep(kFirstHeldStep) {}
 
 void AutoplayBot::Poll(int64_t frame, std::vector<InputEvent>& events) {
-    const ScreenView view = ScreenView::Look(_world);
+    const ScreenView view = _reader.Look();
     if (view.screen != _screen) {
         if (_screen == Screen::GameOver && view.screen == Screen::Riding && _reviveAsked)
             ++_revives;
@@ -151,18 +151,19 @@ RidePlanner::Road AutoplayBot::SeeRoad(const ScreenView& view) const {
         }
     }
 
-    auto moving = [this](const ScreenView::Thing& thing, float value) {
-        return RidePlanner::Mover{thing.centre, thing.halfSize, _motion.Motion(thing), value};
+    auto add = [&](std::vector<RidePlanner::Mover>& list, const ScreenView::Thing& thing, float value) {
+        list.push_back({thing.centre, thing.halfSize, _motion.Motion(thing), value});
     };
     for (const ScreenView::Thing& car : view.cars)
-        road.hazards.push_back(moving(car, 0.0f));
+        add(road.hazards, car, 0.0f);
     for (const ScreenView::Thing& bomb : view.bombs)
-        road.hazards.push_back(moving(bomb, 0.0f));
+        add(road.hazards, bomb, 0.0f);
     for (const ScreenView::Thing& coin : view.coins)
-        road.pickups.push_back(moving(coin, kCoinValue));
-    const float healValue = view.hearts < view.maxHearts ? kHealValue : 0.0f;
-    for (const ScreenView::Thing& heal : view.heals)
-        road.pickups.push_back(moving(heal, healValue));
+        add(road.pickups, coin, kCoinValue);
+    if (view.hearts < view.maxHearts) {
+        for (const ScreenView::Thing& heal : view.heals)
+            add(road.pickups, heal, kHealValue);
+    }
     return road;
 }
 

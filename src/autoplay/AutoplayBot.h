@@ -3,6 +3,7 @@
 #include "autoplay/DragSteering.h"
 #include "autoplay/MotionTracker.h"
 #include "autoplay/RidePlanner.h"
+#include "autoplay/ScreenReader.h"
 #include "autoplay/ScreenView.h"
 #include "platform/core/Input.h"
 
@@ -70,6 +71,7 @@ private:
     bool PressedLately(const std::string& name, int64_t frame) const;
 
     World& _world;
+    ScreenReader _reader;
     MotionTracker _motion;
     DragSteering _steering;
 

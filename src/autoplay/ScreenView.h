@@ -62,8 +62,8 @@ struct ScreenView {
 
     bool Shows(std::string_view button) const;
 
-    // Looks at the world as it stands between two frames. Only the level run's controls are looked up while
-    // riding; the full list of controls is taken on the other screens, where the bot presses them.
+    // One look at the world as it stands between two frames (ScreenReader takes them frame after frame). The road
+    // is looked at only while riding, and only the stretch of it in sight.
     static ScreenView Look(World& world);
 };
 

@@ -1,6 +1,7 @@
 #include "autoplay/ScreenView.h"
 
 #include "autoplay/MotionTracker.h"
+#include "autoplay/ScreenReader.h"
 #include "enemy/Bomb.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpawner.h"
@@ -36,7 +37,7 @@ TEST(ScreenViewTest, RidingItSeesTheRiderTheEnemyAndTheCarsWhereTheyAreDrawn) {
     w.Start();
     const ScreenView view = ScreenView::Look(w.world);
     ASSERT_EQ(view.screen, Screen::Riding);
-    EXPECT_TRUE(view.Shows("PauseButton"));
+    EXPECT_TRUE(view.buttons.empty()); // nothing is pressed while riding, so the controls are not looked up
     ASSERT_TRUE(view.rider);
     EXPECT_NEAR(view.rider->centre.x, w.x(), 0.5f);
     EXPECT_NEAR(view.rider->centre.z, w.rider().transform().position().z, 1.5f);
@@ -78,6 +79,25 @@ TEST(ScreenViewTest, TheMarkersBombPictureWarnsOfAVolleyAndABombThatWentOffIsGon
     EXPECT_EQ(ScreenView::Look(w.world).bombs.size(), bombs.size());
     bombs.front()->gameObject().GetComponent<MeshRenderer>()->SetEnabled(false); // as when it goes off
     EXPECT_EQ(ScreenView::Look(w.world).bombs.size(), bombs.size() - 1);
+}
+
+TEST(ScreenViewTest, AReaderKeepingItsListsSeesWhatIsMadeAfterThemAndNotWhatIsGone) {
+    LevelFixture w;
+    w.OpenLevel(3);
+    w.Start();
+    ScreenReader reader(w.world);
+    const ScreenView first = reader.Look();
+    ASSERT_TRUE(first.bombs.empty());
+    ASSERT_FALSE(first.coins.empty());
+    Enemy& enemy = *w.world.Singleton<EnemySpawner>()->currentEnemy->GetComponentInChildren<Enemy>();
+    w.world.Advance(enemy.timeBetweenThrowingBombs + 0.2);
+    EXPECT_FALSE(reader.Look().bombs.empty());
+    // A coin taken is hidden at once: no longer seen, though it is removed only a second later.
+    const size_t coins = reader.Look().coins.size();
+    ASSERT_GT(coins, 0u);
+    const ScreenView before = reader.Look();
+    before.coins.front().object->GetComponentInChildren<MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(reader.Look().coins.size(), coins - 1);
 }
 
 TEST(ScreenViewTest, ADeadRiderIsNotSeenAndTheGameOverScreenComesUp) {
