@@ -79,7 +79,8 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# Only the runtime's test program: signals, the main-thread queue, routines and the frame order.
+# The tests of work across threads: the runtime's (signals, the main-thread queue, routines and the frame order)
+# and the ad service's and the ad manager's.
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)

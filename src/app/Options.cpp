@@ -99,6 +99,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     auto* sizeOption = app.add_option("--size", size, "Window size WxH in window pixels (default 540x960)");
     app.add_option("--screenshot", options.screenshotFile, "Save a PNG of the last frame to FILE (window only)");
     app.add_flag("--profile", options.profile, "Print the median and 99th percentile logic and draw times at exit");
+    std::string ads;
+    auto* adsOption =
+        app.add_option("--ads", ads, "How the simulated ads answer: fill (the default), nofill, fail or slow");
 
     // Unknown arguments are reported by us, in the order they were given.
     app.allow_extras();
@@ -151,6 +154,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     }
     if (options.autoplay && options.replayFile)
         return fail("--autoplay and --replay both give the run's input; use one of them");
+    if (adsOption->count() > 0) {
+        std::optional<AdFill> fill = ParseAdFill(ads);
+        if (!fill)
+            return fail("--ads " + Quote(ads) + ": expected fill, nofill, fail or slow");
+        options.ads = *fill;
+    }
     if (options.headless && options.screenshotFile)
         return fail("--screenshot needs the window; it cannot be used with --headless");
     for (const std::string& text : prefs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sdk/AdFill.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +21,9 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> logFile;
     std::optional<std::string> stateFile;
-    bool autoplay = false; // the bot plays, through the input a person gives
-    bool quiet = false;    // the log stays off the standard output (it still goes to --log)
+    bool autoplay = false;     // the bot plays, through the input a person gives
+    bool quiet = false;        // the log stays off the standard output (it still goes to --log)
+    AdFill ads = AdFill::Fill; // how the simulated ad service answers (--ads)
     // The window: its size in window pixels (--size WxH), a PNG of the last frame (--screenshot FILE), and the
     // logic and draw times printed at exit (--profile).
     int windowWidth = 540;

@@ -13,6 +13,7 @@
 #include "platform/core/ReplayInput.h"
 #include "platform/core/StdoutSink.h"
 #include "platform/core/World.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "scenes/SceneCatalog.h"
 
@@ -129,6 +130,7 @@ bool Program::OpenStore() {
 
 void Program::ConfigureServices() {
     _world->System<AnalyticsRecorder>().SetFile(_dataDir / "analytics.jsonl");
+    _world->System<AdsSdk>().fill = _options.ads;
 }
 
 void Program::ChooseInput() {

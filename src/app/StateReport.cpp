@@ -12,6 +12,7 @@
 #include "platform/media/CameraState.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -21,6 +22,7 @@
 #include "road/CarCollision.h"
 #include "road/ChunkGenerator.h"
 #include "road/SpawnedCar.h"
+#include "services/AdMobManager.h"
 #include "settings/SettingsManager.h"
 
 namespace lr {
@@ -141,6 +143,15 @@ json DescribeAutoplay(const AutoplayBot& bot) {
     return {{"levelsWon", won}};
 }
 
+// Where each of the level's ads is; every one reads "none" until the scene has asked for them.
+json DescribeAds(const AdMobManager& ads) {
+    auto status = [](const Ad* ad) { return AdStatusName(ad ? ad->status() : AdStatus::None); };
+    return {{"reviveAd", status(ads.rewardReviveAd.get())},
+            {"coinsAd", status(ads.rewardCoinsAd.get())},
+            {"interstitialAd", status(ads.interstitialAd.get())},
+            {"banner", status(ads.bannerView.get())}};
+}
+
 json DescribeScreens(UIManager* screens) {
     json shown = json::array();
     if (!screens)
@@ -183,6 +194,7 @@ nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
     ChunkGenerator* road = world.FindFirst<ChunkGenerator>(true);
     SettingsManager* settings = world.FindFirst<SettingsManager>(true);
     EnemySpawner* enemies = world.FindFirst<EnemySpawner>(true);
+    AdMobManager* ads = world.FindFirst<AdMobManager>(true);
 
     state["rider"] = DescribeRider(world, controller);
     state["health"] = controller ? json(controller->currentPlayerHealth) : json(nullptr);
@@ -210,6 +222,7 @@ nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
         {"isVibrationOn", settings ? json(settings->isVibrationOn) : json(nullptr)},
         {"masterVolume", audio ? audio->masterVolume() : 1.0f}, // a world that never sounded is at full volume
     };
+    state["ads"] = ads ? DescribeAds(*ads) : json(nullptr);
     state["screens"] = DescribeScreens(screens);
     if (std::optional<CameraState> camera = DescribeMainCamera(world)) {
         state["camera"] = Vector(camera->position);

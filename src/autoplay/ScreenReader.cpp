@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/SpriteRenderer.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -110,10 +111,12 @@ ScreenView ScreenReader::Look() {
         return view;
     view.level = *level;
     LookAtScreens(view);
+    if (const AdsSdk* ads = _world.FindSystem<AdsSdk>())
+        view.adShown = ads->shownAd() != nullptr;
     if (const UISystem* ui = _world.FindSystem<UISystem>()) {
         view.windowSize = ui->windowSize();
-        // While riding there is nothing to press (the pause control is never pressed).
-        if (view.screen != ScreenView::Screen::Riding)
+        // While riding there is nothing to press (the pause control is never pressed), unless an ad covers it all.
+        if (view.screen != ScreenView::Screen::Riding || view.adShown)
             view.buttons = ui->PressableButtonNames();
     }
     if (view.screen == ScreenView::Screen::Riding)

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "player/LaneRunner.h"
 #include "road/ChunkGenerator.h"
+#include "services/AdMobManager.h"
 #include "services/AnalyticsManager.h"
 #include "settings/VibrationManager.h"
 
@@ -374,7 +375,10 @@ void GameController::MultiplyEarnedCoins(int multiplier) {
     store.Flush();
 }
 
-// The interstitial comes with the ad manager; until a scene has one, the win screen simply shows.
-void GameController::ShowInterstitialAd() {}
+// A scene without an ad manager goes straight to the win screen.
+void GameController::ShowInterstitialAd() {
+    if (AdMobManager* ads = world().Singleton<AdMobManager>())
+        ads->ShowInterstitialAd();
+}
 
 } // namespace lr

@@ -5,8 +5,10 @@
 #include "level/SceneLoader.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "player/LaneRunner.h"
+#include "services/AdMobManager.h"
 #include "services/AnalyticsManager.h"
 #include "settings/VibrationManager.h"
 
@@ -75,13 +77,30 @@ void UIManager::OnFrame() {
         gameOverCountdown->SetFillAmount(gameOverCountdown->fillAmount() + dt * (-1.0f / kCountdownSeconds));
 }
 
-// The rewarded advertisement behind this control comes with the ad manager; until then only the press is felt.
 void UIManager::ReviveAd() {
     VibratePop();
+    if (AdMobManager* ads = Ads("revive"))
+        ads->ShowRewardReviveAd();
 }
 
 void UIManager::CoinsAd() {
     VibratePop();
+    if (AdMobManager* ads = Ads("coins"))
+        ads->ShowRewardCoinsAd();
+}
+
+void UIManager::CoinsRewardTaken() {
+    if (coinsAdButton)
+        coinsAdButton->interactable = false;
+}
+
+AdMobManager* UIManager::Ads(const char* ad) {
+    AdMobManager* ads = world().Singleton<AdMobManager>();
+    if (!ads) {
+        world().log().Write("UIManager on " + gameObject().name() + ": no AdMobManager in the scene; the " + ad +
+                            " ad is not shown");
+    }
+    return ads;
 }
 
 void UIManager::NextLevel() {

@@ -9,6 +9,7 @@
 
 namespace lr {
 
+class AdMobManager;
 class Button;
 class Image;
 class SpriteRenderer;
@@ -37,6 +38,7 @@ public:
     Ref<Button> vibroSwitch;
     Ref<GameObject> settingsPanel;
     std::vector<Ref<GameObject>> hitPhrases;
+    Ref<Button> coinsAdButton; // the win screen's offer to double the coins, taken once per win
     std::string facebookPageUrl = "https://www.facebook.com/"; // settings of the two social controls
     std::string twitterPageUrl = "https://twitter.com/";
 
@@ -54,6 +56,8 @@ public:
     void RateApp();
     void OpenFacebookPage();
     void OpenTwitterPage();
+    // The coin reward has been given: the win screen stops offering it, as a second doubling would be a gift.
+    void CoinsRewardTaken();
 
     bool countdown() const { return _countdown; }
     float timeLeft() const { return _timeLeft; }
@@ -63,6 +67,7 @@ protected:
 
 private:
     void VibratePop();
+    AdMobManager* Ads(const char* ad);  // the scene's ad manager; its absence is logged, naming the ad
     void SetRiderStunned(bool stunned); // the rider, through the level run controller
 
     bool _countdown = false; // the bar is draining; false until the first game over

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "platform/sdk/AppEventsSdk.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -20,6 +21,7 @@ void RegisterPlatformServices(World& world) {
     world.Register<AttributionSdk>();
     world.Register<AppEventsSdk>();
     world.Register<HapticsSdk>();
+    world.Register<AdsSdk>();
     world.Register<UISystem>();
     world.Register<PhysicsWorld>();
     world.Register<SplineSystem>();

@@ -19,6 +19,7 @@
 #include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/ScreenBuilder.h"
+#include "services/AdMobManager.h"
 #include "settings/SettingsManager.h"
 #include "settings/VibrationManager.h"
 
@@ -76,6 +77,8 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
         enemies->enemyPrefabs.emplace_back(enemy);
     enemies->enemiesOnLevel = level.enemies;
     enemies->shouldEnemySpawnBombs = level.bombs;
+
+    world.CreateObject("AdMobManager")->AddComponent<AdMobManager>();
 
     GameObject* settings = world.CreateObject("Settings");
     settings->AddComponent<SettingsManager>();

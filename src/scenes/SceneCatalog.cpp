@@ -33,7 +33,7 @@ void RegisterScenes(SceneRegistry& scenes) {
 ReplayNames GameReplayNames() {
     ReplayNames names;
     names.controls.assign(ButtonNames::all.begin(), ButtonNames::all.end());
-    names.controls.emplace_back(ButtonNames::AdCloseButton);
+    names.controls.insert(names.controls.end(), ButtonNames::ads.begin(), ButtonNames::ads.end());
     names.keys.assign(Input::kActionNames.begin(), Input::kActionNames.end());
     return names;
 }

@@ -4,6 +4,7 @@
 #include "level/UIManager.h"
 #include "platform/core/World.h"
 #include "platform/media/SpriteRenderer.h"
+#include "platform/sdk/BannerView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNames.h"
 #include "platform/ui/Canvas.h"
@@ -27,6 +28,9 @@ const glm::vec4 kDim(0.0f, 0.0f, 0.0f, 0.55f);
 const glm::vec4 kGreen(0.2f, 0.72f, 0.35f, 1.0f);
 const glm::vec4 kOrange(0.96f, 0.55f, 0.12f, 1.0f);
 const glm::vec4 kGold(1.0f, 0.8f, 0.15f, 1.0f);
+
+// The bottom of the screen is the ad banner's: the start screen's lower controls stand above it.
+const float kBanner = AdSize::SmartBanner().height;
 
 // A rect at one anchor point: its pivot `position` away from it.
 UIRect At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
@@ -128,20 +132,21 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     ui.Label("Title", *start, At({0.5f, 0}, {0, 150}, {500, 90}, {0.5f, 0}), "LANE RIDER", 64, kGold);
     ui.Control(Names::StartButton, *start, At({0.5f, 0.5f}, {0, -40}, {460, 280}), "TAP TO START", 48,
                glm::vec4(1.0f, 1.0f, 1.0f, 0.12f), ui.Game([](GameController& game) { game.StartGame(); }));
-    ui.Control(Names::SettingsButton, *start, At({0, 1}, {30, -40}, {110, 110}, {0, 1}), "SETTINGS", 16, kPanel,
-               ui.Screens([](UIManager& s) { s.SwitchSettings(); }), "gear");
-    ui.Control(Names::ShopButton, *start, At({1, 1}, {-30, -40}, {110, 110}, {1, 1}), "SHOP", 20, kPanel,
+    ui.Control(Names::SettingsButton, *start, At({0, 1}, {30, -40 - kBanner}, {110, 110}, {0, 1}), "SETTINGS", 16,
+               kPanel, ui.Screens([](UIManager& s) { s.SwitchSettings(); }), "gear");
+    ui.Control(Names::ShopButton, *start, At({1, 1}, {-30, -40 - kBanner}, {110, 110}, {1, 1}), "SHOP", 20, kPanel,
                ui.Screens([](UIManager& s) { s.OpenShop(); }));
-    ui.Control(Names::FacebookButton, *start, At({0.5f, 1}, {-65, -50}, {96, 96}, {0.5f, 1}), "f", 48,
+    ui.Control(Names::FacebookButton, *start, At({0.5f, 1}, {-65, -50 - kBanner}, {96, 96}, {0.5f, 1}), "f", 48,
                glm::vec4(0.23f, 0.35f, 0.6f, 1.0f), ui.Screens([](UIManager& s) { s.OpenFacebookPage(); }));
-    ui.Control(Names::TwitterButton, *start, At({0.5f, 1}, {65, -50}, {96, 96}, {0.5f, 1}), "t", 48,
+    ui.Control(Names::TwitterButton, *start, At({0.5f, 1}, {65, -50 - kBanner}, {96, 96}, {0.5f, 1}), "t", 48,
                glm::vec4(0.11f, 0.63f, 0.95f, 1.0f), ui.Screens([](UIManager& s) { s.OpenTwitterPage(); }));
-    rig.versionLabel = ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10}, {300, 28}, {0.5f, 1}), "Version", 18);
+    rig.versionLabel =
+        ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10 - kBanner}, {300, 28}, {0.5f, 1}), "Version", 18);
     screens->startMenuUI = start;
 
     // The settings panel, opened and closed by the settings control, above it on the start screen: starting the
     // game takes it away with the screen. The switches show "on" mirrored, as the settings manager keeps them.
-    GameObject* settings = ui.Element("settingsPanel", *start, At({0, 1}, {30, -170}, {320, 210}, {0, 1}));
+    GameObject* settings = ui.Element("settingsPanel", *start, At({0, 1}, {30, -170 - kBanner}, {320, 210}, {0, 1}));
     settings->AddComponent<Image>("", kPanel);
     settings->SetActive(false);
     ui.Label("SettingsTitle", *settings, At({0.5f, 0}, {0, 12}, {300, 40}, {0.5f, 0}), "SETTINGS", 30);
@@ -194,8 +199,8 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
     screens->coinsCollectedWin = ui.Label("CoinsCollectedWin", *win, At({0.5f, 0.47f}, {0, 0}, {300, 64}), "0", 56);
     ui.Label("TotalCaption", *win, At({0.5f, 0.54f}, {0, 0}, {300, 32}), "TOTAL", 22);
     screens->coinsTotalWin = ui.Label("CoinsTotalWin", *win, At({0.5f, 0.58f}, {0, 0}, {300, 44}), "0", 36);
-    ui.Control(Names::CoinsAdButton, *win, At({0.5f, 0.68f}, {0, 0}, {340, 100}), "x2 COINS", 40, kOrange,
-               ui.Screens([](UIManager& s) { s.CoinsAd(); }));
+    screens->coinsAdButton = ui.Control(Names::CoinsAdButton, *win, At({0.5f, 0.68f}, {0, 0}, {340, 100}), "x2 COINS",
+                                        40, kOrange, ui.Screens([](UIManager& s) { s.CoinsAd(); }));
     ui.Control(Names::NextLevelButton, *win, At({0.5f, 0.8f}, {0, 0}, {340, 100}), "NEXT LEVEL", 40, kGreen,
                ui.Screens([](UIManager& s) { s.NextLevel(); }));
     screens->winUI = win;

@@ -1,5 +1,6 @@
 #include "autoplay/AutoplayBot.h"
 
+#include "platform/sdk/AdsSdk.h"
 #include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ constexpr int64_t kFramesPerMinute = 60 * 60;
 // The game launched from a fresh store, with the bot playing and every event it gives written down.
 class BotWorld : public LevelFixture {
 public:
-    explicit BotWorld(int level = 1, uint64_t seed = 7) : LevelFixture(Seeded(seed)) {
+    explicit BotWorld(int level = 1, uint64_t seed = 7, AdFill ads = AdFill::Fill) : LevelFixture(Seeded(seed)) {
+        world.System<AdsSdk>().fill = ads;
         world.store().Set(PrefsKeys::level, level);
         world.SetInputSource(bot);
         world.SetInputObserver([this](int64_t, const InputEvent& event) { given.push_back(event); });
@@ -77,6 +79,7 @@ TEST(AutoplayBotTest, ItWinsLevel1ThroughThePointerAloneAndGoesOnToLevel2) {
     EXPECT_EQ(w.Presses("StartButton"), 1);
     EXPECT_EQ(w.Presses("NextLevelButton"), 1);
     EXPECT_EQ(w.Presses("PauseButton"), 0);
+    EXPECT_EQ(w.Presses("AdCloseButton"), 1); // the win's ad, over the win screen
     EXPECT_EQ(w.Lines("Starting game"), 1);
     // It steered: the pointer went down and was dragged.
     EXPECT_TRUE(std::any_of(w.given.begin(), w.given.end(),
@@ -93,19 +96,28 @@ TEST(AutoplayBotTest, ItWinsALevelOfSeveralEnemiesThatThrowBombs) {
     EXPECT_EQ(w.Presses("PauseButton"), 0);
 }
 
-TEST(AutoplayBotTest, AfterAGameOverWithNoAdToReviveItStartsTheLevelAgainAndCountsOn) {
-    BotWorld w;
-    ASSERT_TRUE(w.PlayUntil([&] { return w.controller().isGameStarted; }, 0.2));
-    w.PlayUntil([] { return false; }, 5.0 / 60.0);
-    w.controller().GameOverPlayer(); // a fatal crash, as far as the bot can tell
-    ASSERT_TRUE(w.PlayUntil([&] { return w.Presses("RestartButton") == 1; }, 0.5));
-    EXPECT_EQ(w.Presses("ReviveButton"), 1);
-    ASSERT_TRUE(w.PlayUntilWins(1, 3.0));
-    EXPECT_EQ(w.Lines("Starting game"), 2);
-    // The level's clock ran from the first start, through the game over.
-    const AutoplayBot::LevelWin win = w.bot->levelsWon().front();
-    EXPECT_EQ(win.revives, 0);
-    EXPECT_GT(win.gameSeconds, 5.0 + AutoplayBot::kGameOverFrames / 60.0);
+TEST(AutoplayBotTest, AfterAGameOverItRevivesThroughTheAdWhenOneComesAndElseStartsTheLevelAgain) {
+    struct Case {
+        AdFill ads;
+        int revives;
+        int starts;
+    };
+    for (const Case& c : {Case{AdFill::Fill, 1, 1}, Case{AdFill::NoFill, 0, 2}}) {
+        SCOPED_TRACE(c.ads == AdFill::Fill ? "an ad comes" : "no ad comes");
+        BotWorld w(1, 7, c.ads);
+        ASSERT_TRUE(w.PlayUntil([&] { return w.controller().isGameStarted; }, 0.2));
+        w.PlayUntil([] { return false; }, 5.0 / 60.0);
+        w.controller().GameOverPlayer(); // a fatal crash, as far as the bot can tell
+        ASSERT_TRUE(w.PlayUntilWins(1, 3.0));
+        EXPECT_EQ(w.Presses("ReviveButton"), 1);
+        EXPECT_EQ(w.Presses("RestartButton"), c.starts - 1);
+        EXPECT_EQ(w.Lines("Starting game"), c.starts);
+        EXPECT_GE(w.Presses("AdCloseButton"), c.revives); // the revive's ad, and the win's when it comes
+        const AutoplayBot::LevelWin win = w.bot->levelsWon().front();
+        EXPECT_EQ(win.revives, c.revives);
+        // The level's clock runs from the first start, through the game over.
+        EXPECT_GT(win.gameSeconds, 5.0 + LaneRunner::kGameOverDelaySeconds + AutoplayBot::kGameOverFrames / 60.0);
+    }
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(LevelRunTest, ARiderStartsSteersCrossesChunksAmongTrafficAndPausesAndResu
     EXPECT_EQ(state["chunks"], 2);
     EXPECT_GE(state["cars"].get<int>(), 2); // at least one car on each live chunk
     EXPECT_THAT(state["screens"], ElementsAre("ingameUI"));
-    EXPECT_THAT(state["buttons"], ElementsAre("PauseButton"));
+    EXPECT_THAT(state["buttons"], ElementsAre("PauseButton", "AdBanner"));
     EXPECT_EQ(state["labels"]["coinsMainText"], "1.2k");
     EXPECT_EQ(state["labels"]["levelCycleIDText"], "1");
     EXPECT_THAT(state["labels"]["currentVersion"].get<std::string>(), HasSubstr("Version: "));
@@ -132,7 +132,7 @@ TEST_F(LevelRunTest, ARunEndedWhilePausedShowsThePauseScreenWithTheRiderStunned)
     json state = State();
     EXPECT_EQ(state["timeScale"], 0.0);
     EXPECT_THAT(state["screens"], ElementsAre("pauseUI"));
-    EXPECT_THAT(state["buttons"], ElementsAre("ResumeButton", "RestartButton"));
+    EXPECT_THAT(state["buttons"], ElementsAre("ResumeButton", "RestartButton", "AdBanner"));
     EXPECT_EQ(state["rider"]["isStunned"], true);
     EXPECT_EQ(state["rider"]["tempImmortal"], true);
 }

@@ -110,7 +110,8 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_EQ(won["labels"]["coinsTotalWin"], std::to_string(earned));
     EXPECT_EQ(won["store"]["coins"], earned);
     EXPECT_EQ(won["timeScale"], 1.0);
-    EXPECT_THAT(won["buttons"], ::testing::UnorderedElementsAre("CoinsAdButton", "NextLevelButton"));
+    EXPECT_THAT(won["buttons"], ::testing::ElementsAre("AdCloseButton")) << "the win's ad covers the win screen";
+    EXPECT_EQ(won["ads"]["interstitialAd"], "showing");
     EXPECT_EQ(won["rider"]["followSpeed"], 50.0) << "the rider coasts on under the win screen";
 
     std::vector<std::string> lines = LogLines();
@@ -124,6 +125,7 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_THAT(analytics, HasSubstr("fb_level_1_finish"));
 
     events.push_back(Frame(1490, "up"));
+    events.push_back(Frame(1495, "press AdCloseButton"));
     events.push_back(Frame(1500, "press NextLevelButton"));
     json next = Play(1, events, 1560, kHoldingSeed);
     EXPECT_EQ(next["scene"], "Level2");

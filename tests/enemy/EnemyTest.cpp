@@ -205,11 +205,13 @@ TEST(EnemyTest, ItsStartLineShowsTheFirstLaneInPlainDecimals) {
         w.world.Frame();
         EXPECT_FLOAT_EQ(w.enemy()->currentOffset, lane);
     }
-    EXPECT_EQ(w.log->lines(), (std::vector<std::string>{"Spawn new enemy Interceptor", "Current enemy offset: 1.76",
-                                                        "Spawn new enemy Interceptor", "Current enemy offset: -6.5",
-                                                        "Spawn new enemy Interceptor", "Current enemy offset: 11",
-                                                        "Spawn new enemy Interceptor", "Current enemy offset: -15",
-                                                        "Spawn new enemy Interceptor", "Current enemy offset: 20"}));
+    std::vector<std::string> enemyLines = w.log->lines(); // the ad service starting with the scene aside
+    std::erase_if(enemyLines, [](const std::string& line) { return line == "AdMob initialized"; });
+    EXPECT_EQ(enemyLines, (std::vector<std::string>{"Spawn new enemy Interceptor", "Current enemy offset: 1.76",
+                                                    "Spawn new enemy Interceptor", "Current enemy offset: -6.5",
+                                                    "Spawn new enemy Interceptor", "Current enemy offset: 11",
+                                                    "Spawn new enemy Interceptor", "Current enemy offset: -15",
+                                                    "Spawn new enemy Interceptor", "Current enemy offset: 20"}));
 }
 
 TEST(EnemyTest, ItPicksALaneOfItsTableEveryTwoOrThreeSeconds) {

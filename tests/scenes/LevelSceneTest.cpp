@@ -78,10 +78,12 @@ TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
         game.input->Move(21, 300, 700);
         game.world.RunFrames(120);
 
-        // Nothing but the run's own lines: no missing reference, bad mesh, bad collider or lost press.
+        // Nothing but the run's own lines (and the ads coming in): no missing reference, bad mesh, bad collider or
+        // lost press.
         for (const std::string& line : game.log->lines()) {
             bool own = line == "Starting game" || line == "Go To next Spline" || line.starts_with("Spawn new enemy ") ||
-                       line.starts_with("Current enemy offset: ");
+                       line.starts_with("Current enemy offset: ") || line == "AdMob initialized" ||
+                       line == "HandleAdLoaded event received";
             EXPECT_TRUE(own) << "Level" << level << ": " << line;
         }
         EXPECT_EQ(game.log->Count("Spawn new enemy "), 1) << level;

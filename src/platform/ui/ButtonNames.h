@@ -19,13 +19,16 @@ struct ButtonNames {
     static constexpr const char* ShopButton = "ShopButton";
     static constexpr const char* FacebookButton = "FacebookButton";
     static constexpr const char* TwitterButton = "TwitterButton";
-    static constexpr const char* AdCloseButton = "AdCloseButton"; // closes a full-screen ad
+    // The ad service's controls, over the game: the banner, and the close control of a full-screen ad.
+    static constexpr const char* AdBanner = "AdBanner";
+    static constexpr const char* AdCloseButton = "AdCloseButton";
 
-    // The controls of the game's screens (the ad's close control comes with the ad).
+    // The controls of the game's screens (the ads' controls come with the ads).
     static constexpr std::array<const char*, 13> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,
     };
+    static constexpr std::array<const char*, 2> ads{AdBanner, AdCloseButton};
 };
 
 } // namespace lr

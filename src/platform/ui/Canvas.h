@@ -18,6 +18,9 @@ public:
     glm::vec2 referenceResolution{540.0f, 960.0f};
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
+    // A layer that covers everything drawn before it (a full-screen ad): while it is shown, the buttons of the
+    // canvases under it take no clicks and cannot be pressed by name.
+    bool blocksInputBelow = false;
 
     // Window pixels per reference pixel.
     float scaleFactor() const;

@@ -41,7 +41,7 @@ void UISystem::SetWindowSize(glm::vec2 size) {
     _windowSize = size;
 }
 
-void UISystem::ForEachShown(const std::function<void(GameObject&)>& visit) const {
+std::vector<Canvas*> UISystem::ShownCanvases() const {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : world().FindAll<Canvas>()) {
         if (!canvas->isActiveAndEnabled())
@@ -54,18 +54,27 @@ void UISystem::ForEachShown(const std::function<void(GameObject&)>& visit) const
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* canvas : canvases)
+    return canvases;
+}
+
+void UISystem::ForEachShown(const std::function<void(GameObject&)>& visit) const {
+    for (Canvas* canvas : ShownCanvases())
         Visit(canvas->gameObject(), visit);
 }
 
 std::vector<Button*> UISystem::ShownButtons() const {
     std::vector<Button*> buttons;
-    ForEachShown([&](GameObject& object) {
-        for (Button* button : object.GetComponents<Button>()) {
-            if (button->isActiveAndEnabled())
-                buttons.push_back(button);
-        }
-    });
+    for (Canvas* canvas : ShownCanvases()) {
+        // A layer that covers what is under it takes their clicks away.
+        if (canvas->blocksInputBelow)
+            buttons.clear();
+        Visit(canvas->gameObject(), [&](GameObject& object) {
+            for (Button* button : object.GetComponents<Button>()) {
+                if (button->isActiveAndEnabled())
+                    buttons.push_back(button);
+            }
+        });
+    }
     return buttons;
 }
 

@@ -15,6 +15,7 @@
 namespace lr {
 
 class Button;
+class Canvas;
 class GameObject;
 
 // Hit-tests the pointer against the buttons on the screen, and knows the window size the canvases are laid out
@@ -28,7 +29,8 @@ class GameObject;
 // A click is mouse button 0 going down and coming up over the same button, in one frame or over several; it
 // goes to the topmost pressable (enabled, active, interactable) button under the pointer, and its handlers run
 // in this system's AfterInput step, right after the frame's input is taken. Buttons of hidden objects cannot
-// be clicked. Touches are not hit-tested: the window hands taps on as mouse button 0.
+// be clicked, nor those under a shown canvas that blocks the input below it (Canvas::blocksInputBelow). Touches are not
+// hit-tested: the window hands taps on as mouse button 0.
 class UISystem : public FrameSystem {
 public:
     explicit UISystem(World& world);
@@ -42,7 +44,8 @@ public:
 
     // Each UI object on screen, in drawing order.
     void ForEachShown(const std::function<void(GameObject&)>& visit) const;
-    // Enabled buttons on active objects under a canvas, in drawing order.
+    // Enabled buttons on active objects under a canvas, in drawing order; none under a shown canvas that blocks
+    // the input below it.
     std::vector<Button*> ShownButtons() const;
     // The topmost pressable button at a window point, or null.
     Button* ButtonAt(glm::vec2 point) const;
@@ -52,6 +55,7 @@ public:
     std::vector<std::string> PressableButtonNames() const;
 
 private:
+    std::vector<Canvas*> ShownCanvases() const; // in drawing order
     void Release(glm::vec2 pointer);
 
     glm::vec2 _windowSize{540.0f, 960.0f};

@@ -100,6 +100,40 @@ TEST(UISystemTest, TheTopmostOfOverlappingButtonsTakesTheClick) {
     EXPECT_EQ(screen.world.System<UISystem>().PressableButtonNames(), std::vector<std::string>{"Below"});
 }
 
+// A layer over the whole screen (a full-screen ad) takes every click and every press away from the canvases under
+// it, whatever their order of creation, and gives them back when it goes.
+TEST(UISystemTest, ALayerThatBlocksTheInputBelowTakesTheClicksOfTheCanvasesUnderIt) {
+    Screen screen;
+    screen.AddButton("Below", {270, 480}, {300, 300});
+    GameObject* layer = screen.world.CreateObject("Layer");
+    auto* cover = layer->AddComponent<Canvas>();
+    cover->sortOrder = 10;
+    cover->blocksInputBelow = true;
+    screen.AddButton("Close", {500, 40}, {60, 60}, &layer->transform());
+    GameObject* under = screen.world.CreateObject("LaterButLower"); // made later, drawn under the layer all the same
+    under->AddComponent<Canvas>()->sortOrder = 5;
+    screen.AddButton("Lower", {270, 900}, {200, 80}, &under->transform());
+
+    const UISystem& ui = screen.world.System<UISystem>();
+    EXPECT_EQ(ui.PressableButtonNames(), std::vector<std::string>{"Close"});
+    screen.script->Down(1, 270, 480);
+    screen.script->Up(1);
+    screen.script->Press(2, "Lower");
+    screen.script->Press(3, "Close");
+    screen.world.RunFrames(4);
+    EXPECT_EQ(screen.clicks["Below"], 0);
+    EXPECT_EQ(screen.clicks["Lower"], 0);
+    EXPECT_EQ(screen.clicks["Close"], 1);
+    EXPECT_TRUE(screen.log->Contains("Press Lower: no such control is shown"));
+
+    layer->SetActive(false);
+    EXPECT_EQ(ui.PressableButtonNames(), (std::vector<std::string>{"Below", "Lower"}));
+    screen.script->Down(5, 270, 480);
+    screen.script->Up(5);
+    screen.world.RunFrames(2);
+    EXPECT_EQ(screen.clicks["Below"], 1);
+}
+
 TEST(UISystemTest, AClickNeedsDownAndUpOverTheSameButton) {
     Screen screen;
     screen.AddButton(ButtonNames::ShopButton, {100, 100}, {100, 100});
