@@ -21,6 +21,8 @@ constexpr float kCatchingDistance = 30.0f;
 constexpr float kCatchingWeight = 2.0f; // per unit off its lane
 constexpr float kFollowingWeight = 0.6f;
 constexpr float kBehindDistance = -4.0f; // an enemy this far behind is about to boost past; no use chasing it
+// A person's reaction time: a car or a bomb is acted on only once it has been in sight this many frames.
+constexpr int kNoticeLooks = 12;
 constexpr float kCoinValue = 1.0f;
 constexpr float kHealValue = 6.0f;  // when a heart is missing
 constexpr float kEdgeSlack = 0.05f; // a rider this near the road's edge may have been held back by it
@@ -152,7 +154,8 @@ RidePlanner::Road AutoplayBot::SeeRoad(const ScreenView& view) const {
     }
 
     auto add = [&](std::vector<RidePlanner::Mover>& list, const ScreenView::Thing& thing, float value) {
-        list.push_back({thing.centre, thing.halfSize, _motion.Motion(thing), value});
+        if (_motion.Looks(thing) >= kNoticeLooks)
+            list.push_back({thing.centre, thing.halfSize, _motion.Motion(thing), value});
     };
     for (const ScreenView::Thing& car : view.cars)
         add(road.hazards, car, 0.0f);
@@ -204,7 +207,7 @@ void AutoplayBot::Ride(const ScreenView& view, std::vector<InputEvent>& events) 
         const float most = std::min(_steering.MaxShift(view.windowSize), kMostShift);
         const float off = plan.x - rider.centre.x;
         const float shift = std::abs(off) < kNearEnough ? 0.0f : std::clamp(off, -most, most);
-        DragTo(_steering.PointerFor(shift, view.windowSize), events);
+        DragTo(_steering.PointerToward(_pointerX, shift, view.windowSize), events);
     }
     _heldOffset = _holding ? _pointerX - _pressPoint.x : 0.0f;
     _riderX = rider.centre.x;

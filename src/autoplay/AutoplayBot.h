@@ -23,6 +23,9 @@ class World;
 // shelter in the shield when a car or a bomb would hit, rides through coins and hearts when that is safe, revives
 // through the ad after a game over when one comes, closes full-screen ads and goes on to the next level from the
 // win screen. It never pauses. It keeps a record of the levels it wins.
+//
+// It plays with a person's limits, so that a harder level costs it more as it would a player: it reacts to what
+// comes into sight only after a fifth of a second, and its finger slides only so far in a frame.
 class AutoplayBot : public InputSource {
 public:
     // Frames a person takes to react to a new screen before pressing on it.

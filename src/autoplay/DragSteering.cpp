@@ -30,6 +30,11 @@ float DragSteering::PointerFor(float shift, glm::vec2 window) const {
     return std::clamp(press + offset, 1.0f, std::max(window.x - 1.0f, 1.0f));
 }
 
+float DragSteering::PointerToward(float pointer, float shift, glm::vec2 window) const {
+    const float step = std::max(std::round(window.x * kFingerShare), 1.0f);
+    return std::clamp(PointerFor(shift, window), pointer - step, pointer + step);
+}
+
 void DragSteering::Observe(float offset, float moved) {
     if (std::abs(offset) < kLearnFromPixels || !std::isfinite(moved))
         return;

@@ -16,12 +16,17 @@ public:
     static constexpr float kFirstGuess = 0.02f;
     // The shortest drag worth learning from, in pixels: shorter ones are mostly rounding.
     static constexpr float kLearnFromPixels = 4.0f;
+    // How far a finger slides in a frame, as a share of the window's width: a brisk swipe.
+    static constexpr float kFingerShare = 0.025f;
 
     // Where presses go down: mid-width and below the middle, clear of the screen's controls.
     static glm::vec2 PressPoint(glm::vec2 window);
     // The pointer x, in whole pixels within the window, that asks for a sideways move of `shift` world units in
     // the next frame of a press that went down at `PressPoint`.
     float PointerFor(float shift, glm::vec2 window) const;
+    // The same, for a finger that is at `pointer` now and slides only so far in a frame: the pointer x of this
+    // frame on the way there.
+    float PointerToward(float pointer, float shift, glm::vec2 window) const;
     // The largest sideways move, in world units per frame, that a drag within the window gives.
     float MaxShift(glm::vec2 window) const;
 

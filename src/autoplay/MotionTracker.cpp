@@ -6,10 +6,11 @@ void MotionTracker::Note(const ScreenView::Thing& thing, std::unordered_map<cons
     const GameObject* object = thing.object.get();
     if (!object)
         return;
-    Seen seen{thing.object, thing.centre, glm::vec3(0.0f)};
-    auto before = _seen.find(object);
-    if (before != _seen.end() && before->second.object.get() == object)
-        seen.motion = thing.centre - before->second.centre;
+    Seen seen{thing.object, thing.centre, glm::vec3(0.0f), 1};
+    if (const Seen* before = Find(thing)) {
+        seen.motion = thing.centre - before->centre;
+        seen.looks = before->looks + 1;
+    }
     next[object] = seen;
 }
 
@@ -27,10 +28,19 @@ void MotionTracker::Update(const ScreenView& view) {
     _seen.swap(next);
 }
 
-glm::vec3 MotionTracker::Motion(const ScreenView::Thing& thing) const {
+const MotionTracker::Seen* MotionTracker::Find(const ScreenView::Thing& thing) const {
     auto seen = _seen.find(thing.object.get());
-    return seen != _seen.end() && seen->second.object.get() == thing.object.get() ? seen->second.motion
-                                                                                  : glm::vec3(0.0f);
+    return seen != _seen.end() && seen->second.object.get() == thing.object.get() ? &seen->second : nullptr;
+}
+
+glm::vec3 MotionTracker::Motion(const ScreenView::Thing& thing) const {
+    const Seen* seen = Find(thing);
+    return seen ? seen->motion : glm::vec3(0.0f);
+}
+
+int MotionTracker::Looks(const ScreenView::Thing& thing) const {
+    const Seen* seen = Find(thing);
+    return seen ? seen->looks : 0;
 }
 
 } // namespace lr

@@ -20,6 +20,17 @@ TEST(DragSteeringTest, PressesGoDownMidWidthAndDragsStayInTheWindowInWholePixels
     EXPECT_FLOAT_EQ(steering.MaxShift(kPortrait), 269.0f * DragSteering::kFirstGuess);
 }
 
+TEST(DragSteeringTest, AFingerSlidesOnlySoFarInAFrame) {
+    DragSteering steering;
+    const float step = 540.0f * DragSteering::kFingerShare; // 13.5, a whole 14 pixels
+    EXPECT_EQ(steering.PointerToward(270.0f, 2.0f, kPortrait), 284.0f);
+    EXPECT_EQ(steering.PointerToward(284.0f, 2.0f, kPortrait), 298.0f);
+    EXPECT_EQ(steering.PointerToward(360.0f, 2.0f, kPortrait), 370.0f); // there: 100 pixels
+    EXPECT_EQ(steering.PointerToward(370.0f, -0.1f, kPortrait), 370.0f - std::round(step));
+    // A window twice as wide: the same share of it.
+    EXPECT_EQ(steering.PointerToward(540.0f, 5.0f, kPortrait * 2.0f), 567.0f);
+}
+
 TEST(DragSteeringTest, ItLearnsHowFarADragMovesTheRiderFromHowTheRiderMoved) {
     // The game moves the rider 0.01 units a pixel a frame: half the first guess.
     DragSteering steering;

@@ -124,11 +124,13 @@ TEST(ScreenViewTest, TheTrackerGivesEachThingItsMotionSinceTheLastLook) {
     ScreenView before = ScreenView::Look(w.world);
     tracker.Update(before);
     EXPECT_EQ(tracker.Motion(*before.rider), glm::vec3(0.0f)); // first seen: not yet seen to move
+    EXPECT_EQ(tracker.Looks(*before.rider), 1);
     w.world.Frame();
     ScreenView after = ScreenView::Look(w.world);
     tracker.Update(after);
     EXPECT_NEAR(tracker.Motion(*after.rider).z, after.rider->centre.z - before.rider->centre.z, 1e-5f);
     EXPECT_GT(tracker.Motion(*after.rider).z, 0.0f);
+    EXPECT_EQ(tracker.Looks(*after.rider), 2);
     ASSERT_FALSE(after.cars.empty());
     const ScreenView::Thing& car = after.cars.front();
     EXPECT_NE(tracker.Motion(car).z, 0.0f);
@@ -136,6 +138,7 @@ TEST(ScreenViewTest, TheTrackerGivesEachThingItsMotionSinceTheLastLook) {
     ScreenView::Thing stranger = car;
     stranger.object = w.world.CreateObject("Stranger");
     EXPECT_EQ(tracker.Motion(stranger), glm::vec3(0.0f));
+    EXPECT_EQ(tracker.Looks(stranger), 0);
 }
 
 } // namespace
