@@ -23,6 +23,11 @@ constexpr float kFollowingWeight = 0.6f;
 constexpr float kBehindDistance = -4.0f; // an enemy this far behind is about to boost past; no use chasing it
 // A person's reaction time: a car or a bomb is acted on only once it has been in sight this many frames.
 constexpr int kNoticeLooks = 12;
+// The bombs of a volley come for this long after the marker's warning ends; each rolls back from the enemy at
+// about this many units a frame, and is about this big.
+constexpr int64_t kVolleyFrames = 150;
+constexpr float kBombRoll = -10.0f / 60.0f;
+constexpr float kBombHalfSize = 0.6f;
 constexpr float kCoinValue = 1.0f;
 constexpr float kHealValue = 6.0f;  // when a heart is missing
 constexpr float kEdgeSlack = 0.05f; // a rider this near the road's edge may have been held back by it
@@ -75,6 +80,7 @@ void AutoplayBot::OnScreen(const ScreenView& view, int64_t frame, std::vector<In
         if (_level != view.level || _winRecorded)
             StartRun(view); // a run the bot did not see start
         CountHearts(view);
+        WatchForVolleys(view, frame);
         Ride(view, events);
         return;
     case Screen::Paused:
@@ -134,6 +140,15 @@ void AutoplayBot::CountHearts(const ScreenView& view) {
     _hearts = view.hearts;
 }
 
+void AutoplayBot::WatchForVolleys(const ScreenView& view, int64_t frame) {
+    const bool warning = view.enemy && view.enemy->bombWarning;
+    // The warning ends as the first bomb of the volley is thrown; the others follow within moments.
+    if (_warned && !warning)
+        _volleyUntil = frame + kVolleyFrames;
+    _warned = warning;
+    _volleyNear = warning || frame < _volleyUntil;
+}
+
 RidePlanner::Road AutoplayBot::SeeRoad(const ScreenView& view) const {
     const ScreenView::Thing& rider = *view.rider;
     RidePlanner::Road road;
@@ -150,6 +165,15 @@ RidePlanner::Road AutoplayBot::SeeRoad(const ScreenView& view) const {
         if (ahead > kBehindDistance) {
             road.goal = enemy.centre.x + _motion.Motion(enemy).x * kEnemyLeadFrames;
             road.goalWeight = ahead < kCatchingDistance ? kCatchingWeight : kFollowingWeight;
+        }
+        if (_volleyNear) {
+            // A player who has seen the warning keeps off the enemy's line rather than wait to see each bomb: as
+            // if a bomb were thrown now, rolling straight back from the enemy toward the rider.
+            RidePlanner::Mover bomb;
+            bomb.centre = {enemy.centre.x, rider.centre.y, enemy.centre.z};
+            bomb.halfSize = glm::vec3(kBombHalfSize);
+            bomb.motion = {0.0f, 0.0f, kBombRoll};
+            road.hazards.push_back(bomb);
         }
     }
 

@@ -65,6 +65,8 @@ private:
     void RecordWin(const ScreenView& view);
     void CountHearts(const ScreenView& view);
     RidePlanner::Road SeeRoad(const ScreenView& view) const;
+    // A volley is coming (the marker warns) or under way (its first bomb has just been thrown).
+    void WatchForVolleys(const ScreenView& view, int64_t frame);
 
     // The pointer, as the bot moves it.
     void Press(std::vector<InputEvent>& events, glm::vec2 window);
@@ -81,10 +83,13 @@ private:
     bool _holding = false;
     glm::vec2 _pressPoint{0.0f};
     float _pointerX = 0.0f;
-    float _heldOffset = 0.0f; // pixels from the press point in the frame just run
-    float _riderX = 0.0f;     // where the rider was in the last look
-    bool _riderSeen = false;  // and that it was seen steering then
-    float _heldStep = 0.0f;   // the rider's ride along the road per frame while held, as last seen
+    float _heldOffset = 0.0f;  // pixels from the press point in the frame just run
+    float _riderX = 0.0f;      // where the rider was in the last look
+    bool _riderSeen = false;   // and that it was seen steering then
+    float _heldStep = 0.0f;    // the rider's ride along the road per frame while held, as last seen
+    bool _warned = false;      // the enemy's marker showed the bomb in the last look
+    bool _volleyNear = false;  // bombs are coming or on their way
+    int64_t _volleyUntil = -1; // the frame until which the bombs of a volley may still come
 
     Screen _screen = Screen::None;
     int64_t _screenSince = 0;

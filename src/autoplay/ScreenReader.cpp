@@ -156,8 +156,15 @@ void ScreenReader::LookAtRoad(ScreenView& view) {
         return;
     view.roadLeft = rider->LeftEdgeBorder;
     view.roadRight = rider->RightEdgeBorder;
-    if (!rider->characterObject || rider->characterObject->activeInHierarchy())
+    if (!rider->characterObject || rider->characterObject->activeInHierarchy()) {
         view.rider = Drawn(rider->gameObject(), Look::Meshes, "Shield");
+        if (view.rider) {
+            // Where the bike stands on the road: a lean tips the drawn body to one side of it.
+            const glm::vec3 bike = rider->transform().position();
+            view.rider->centre.x = bike.x;
+            view.rider->centre.z = bike.z;
+        }
+    }
 
     EnemySpawner* spawner = _world.Singleton<EnemySpawner>();
     if (GameObject* root = spawner ? spawner->currentEnemy.get() : nullptr) {

@@ -1,11 +1,15 @@
 #include "autoplay/AutoplayBot.h"
 
+#include "enemy/Enemy.h"
+#include "enemy/EnemySpawner.h"
+#include "platform/media/SpriteRenderer.h"
 #include "platform/sdk/AdsSdk.h"
 #include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,7 +21,8 @@ constexpr int64_t kFramesPerMinute = 60 * 60;
 // The game launched from a fresh store, with the bot playing and every event it gives written down.
 class BotWorld : public LevelFixture {
 public:
-    explicit BotWorld(int level = 1, uint64_t seed = 7, AdFill ads = AdFill::Fill) : LevelFixture(Seeded(seed)) {
+    explicit BotWorld(int level = 1, uint64_t seed = 7, AdFill ads = AdFill::Fill, bool traffic = true)
+        : LevelFixture(Options(seed, traffic)) {
         world.System<AdsSdk>().fill = ads;
         world.store().Set(PrefsKeys::level, level);
         world.SetInputSource(bot);
@@ -53,8 +58,8 @@ public:
     std::vector<InputEvent> given;
 
 private:
-    static LevelOptions Seeded(uint64_t seed) {
-        LevelOptions options;
+    static LevelOptions Options(uint64_t seed, bool traffic) {
+        LevelOptions options = traffic ? LevelOptions() : LevelOptions::WithoutTraffic();
         options.seed = seed;
         return options;
     }
@@ -94,6 +99,34 @@ TEST(AutoplayBotTest, ItWinsALevelOfSeveralEnemiesThatThrowBombs) {
     EXPECT_EQ(w.bot->levelsWon().front().level, 5);
     EXPECT_EQ(w.Lines("Starting game"), 1 + w.Presses("RestartButton"));
     EXPECT_EQ(w.Presses("PauseButton"), 0);
+}
+
+TEST(AutoplayBotTest, WhenTheMarkerWarnsOfAVolleyItRidesInTheDamageZoneButOffTheEnemysLine) {
+    BotWorld w(3, 7, AdFill::Fill, false);
+    auto enemy = [&]() -> Enemy* {
+        GameObject* root = w.world.Singleton<EnemySpawner>()->currentEnemy.get();
+        return root ? root->GetComponentInChildren<Enemy>() : nullptr;
+    };
+    auto warned = [&] {
+        Enemy* e = enemy();
+        return e && !e->enemyDying && e->targetImage && e->targetImage->sprite == e->bomb;
+    };
+    // Along behind the enemy as its marker warns, the first enemy beaten so that bombs would hurt.
+    ASSERT_TRUE(w.PlayUntil([&] { return w.world.Singleton<EnemySpawner>()->enemiesOnLevel == 1 && warned(); }, 2.0));
+    int onTheLine = 0, behind = 0;
+    while (warned()) {
+        w.world.Frame();
+        Enemy* e = enemy();
+        if (!e || e->enemyDying)
+            break;
+        const glm::vec3 gap = e->transform().position() - w.rider().transform().position();
+        if (gap.z > 0.0f && gap.z < 20.0f) {
+            ++behind;
+            onTheLine += std::abs(gap.x) < 1.0f ? 1 : 0;
+        }
+    }
+    ASSERT_GT(behind, 30) << "the bot was not riding close behind the enemy";
+    EXPECT_LT(onTheLine, behind / 10);
 }
 
 TEST(AutoplayBotTest, AfterAGameOverItRevivesThroughTheAdWhenOneComesAndElseStartsTheLevelAgain) {
