@@ -62,6 +62,7 @@ struct LevelSettings {
 class LevelData {
 public:
     static constexpr int kFormat = 1;
+    static constexpr const char* kFileName = "levels.json";
     // A chunk must take the rider more than one second (the hand-over needs it), even at the win coast of 50
     // units per second.
     static constexpr float kMinChunkLength = 60.0f;

@@ -182,6 +182,7 @@ TEST(LevelDataTest, RepeatedKeysAndNulBytesAreRefused) {
         {with("\"hills\":0,", "\"hills\":0,\"hills\":1,"), "chunk kind \"flat\": \"hills\" is given twice"},
         {with("\"flat\":", "\"flat\":{},\"flat\":"), "chunk kind \"flat\" is given twice"},
         {with("\"format\":1", "\"format\":1,\"format\":1"), "\"format\" is given twice"},
+        {"{\"format\": 1, \"levels\": {\"first\": 1, \"first\": 2}}", "\"levels.first\" is given twice"},
         {shipped + std::string("\0garbage", 8),
          "holds a NUL byte at line 1, column " + std::to_string(shipped.size() + 1)},
         {"{\n  \"format\": 1,\n  \"x" + std::string(1, '\0') + "\": 2}", "holds a NUL byte at line 3, column 5"},
