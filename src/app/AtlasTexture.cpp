@@ -7,7 +7,7 @@ AtlasTexture::~AtlasTexture() {
         glDeleteTextures(1, &_texture);
 }
 
-void AtlasTexture::Upload(const std::vector<SpriteAtlas::Image>& chain) {
+void AtlasTexture::Upload(const std::vector<SpriteAtlas::Image>& chain, bool repeat) {
     if (chain.empty())
         return;
     if (!_texture)
@@ -21,8 +21,9 @@ void AtlasTexture::Upload(const std::vector<SpriteAtlas::Image>& chain) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.size() - 1));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

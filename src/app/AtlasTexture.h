@@ -8,7 +8,8 @@
 
 namespace lr {
 
-// The sprite atlas as a GL texture, sampled with mipmaps. Owns its texture; needs a current GL context.
+// A painted texture on the GPU, sampled with mipmaps: the sprite atlas (clamped at its edges) or a tiled texture
+// (repeated). Owns its texture; needs a current GL context.
 class AtlasTexture {
 public:
     AtlasTexture() = default;
@@ -18,7 +19,7 @@ public:
 
     // Uploads a painted mip chain (SpriteAtlas::PaintWithMipChain), level 0 first. The chain is made on the CPU:
     // a driver's own mipmap generation can cost tens of milliseconds the first time on a software renderer.
-    void Upload(const std::vector<SpriteAtlas::Image>& chain);
+    void Upload(const std::vector<SpriteAtlas::Image>& chain, bool repeat = false);
     GLuint texture() const { return _texture; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/PrimitiveShapes.h"
 #include "app/SpriteAtlas.h"
+#include "app/TiledTextures.h"
 #include "platform/core/World.h"
 #include "platform/media/Camera.h"
 #include "platform/media/EffectEmitter.h"
@@ -123,6 +124,7 @@ void DrawCollector::Collect(World& world, glm::ivec2 size, DrawList& list) {
         return;
     list.hasView = true;
     list.eye = camera->transform().position();
+    list.time = static_cast<float>(world.clock().time());
     const glm::mat4 cameraToWorld = glm::inverse(view);
     _cameraRight = glm::vec3(cameraToWorld[0]);
     _cameraUp = glm::vec3(cameraToWorld[1]);
@@ -142,6 +144,8 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
     _batchOf.clear();
     _batches.clear();
     _placed.clear();
+    _surfaces.clear();
+    _surfaceInstances.clear();
     for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
         if (!renderer->visible())
             continue;
@@ -165,6 +169,21 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
         DrawList::Instance instance{model, glm::inverseTranspose(glm::mat3(model)), renderer->color};
         const bool mirrored = determinant < 0.0f;
         ++list.counts.meshes;
+        // A texture the renderer does not know is left out: the mesh shows its colour alone.
+        const std::optional<int> texture = TiledTextures::Find(
+            renderer->shader == Renderer::Shader::Water && renderer->texture.empty() ? "water" : renderer->texture);
+        if (texture) {
+            DrawList::Surface surface;
+            surface.mesh = {&mesh, mirrored, 0, 1, distance};
+            surface.texture = *texture;
+            surface.textureScale = renderer->textureScale;
+            surface.textureOffset = renderer->textureOffset;
+            surface.water = renderer->shader == Renderer::Shader::Water;
+            surface.flowSpeed = renderer->GetFloat("_FlowSpeedY");
+            _surfaces.push_back(surface);
+            _surfaceInstances.push_back(instance);
+            continue;
+        }
         if (renderer->color.a < 0.999f) {
             _translucent.push_back(
                 {glm::length(box.center() - list.eye), true, static_cast<uint32_t>(_translucentMeshes.size())});
@@ -200,6 +219,13 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
         _fill[i] = _batches[i].first;
     for (const Placed& placed : _placed)
         list.instances[_fill[placed.batch]++] = placed.instance;
+
+    // The surfaces, each its own instance after the batches'.
+    for (size_t i = 0; i < _surfaces.size(); ++i) {
+        _surfaces[i].mesh.first = static_cast<uint32_t>(list.instances.size());
+        list.instances.push_back(_surfaceInstances[i]);
+        list.surfaces.push_back(_surfaces[i]);
+    }
 }
 
 void DrawCollector::AddTranslucentQuad(glm::vec3 eye, glm::vec3 centre, glm::vec3 halfRight, glm::vec3 halfUp,

@@ -74,6 +74,8 @@ private:
     std::unordered_map<ShapeKey, uint32_t, ShapeHash> _batchOf;
     std::vector<DrawList::Batch> _batches;
     std::vector<Placed> _placed;
+    std::vector<DrawList::Surface> _surfaces;
+    std::vector<DrawList::Instance> _surfaceInstances;
     std::vector<Translucent> _translucent;
     std::vector<TranslucentMesh> _translucentMeshes;
     std::vector<DrawList::QuadVertex> _translucentQuads;

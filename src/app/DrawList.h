@@ -12,7 +12,8 @@ class Mesh;
 // What one frame of the scene draws, gathered from the world with no GL in sight (see DrawCollector), in the
 // order the renderer submits it:
 //   1. the opaque meshes, one batch per shape and winding, nearest batch first so that the depth test spares
-//      the pixels behind them;
+//      the pixels behind them, then the surfaces with a material of their own (a tiled texture, or water), one
+//      by one;
 //   2. the sky, where nothing else was drawn;
 //   3. translucent meshes and quads (sprites, smoke, dust) from the farthest to the nearest;
 //   4. the glowing particles, added on top.
@@ -48,6 +49,19 @@ struct DrawList {
         uint32_t quadCount = 0;
     };
 
+    // A mesh with a material of its own: a tiled texture (TiledTextures), mapped by the mesh's own x and z (a
+    // plane's width and length) from 0 to `textureScale` and moved by `textureOffset`, or water (its texture is
+    // "water" unless it names another), whose texture also flows along its height at `flowSpeed` texture heights
+    // per game second. Drawn opaque.
+    struct Surface {
+        Batch mesh;      // a batch of one, its instance after the opaque batches' in `instances`
+        int texture = 0; // into TiledTextures::Names()
+        glm::vec2 textureScale{1.0f};
+        glm::vec2 textureOffset{0.0f};
+        bool water = false;
+        float flowSpeed = 0.0f;
+    };
+
     struct Counts {
         int meshes = 0;    // mesh instances drawn
         int culled = 0;    // mesh renderers left out: outside the view or past the fog
@@ -65,8 +79,11 @@ struct DrawList {
     glm::vec3 fogColor{0.0f};
     glm::vec2 fog{0.0f};
 
-    std::vector<Instance> instances; // the opaque batches' instances, then the translucent meshes'
+    float time = 0.0f; // game seconds, for the water's flow
+
+    std::vector<Instance> instances; // the opaque batches' instances, the surfaces', then the translucent meshes'
     std::vector<Batch> opaque;
+    std::vector<Surface> surfaces;
     std::vector<QuadVertex> quads; // four corners a quad: the translucent ones, then the glowing ones
     std::vector<Blended> blended;
     uint32_t firstGlowQuad = 0;
@@ -78,6 +95,7 @@ struct DrawList {
         hasView = false;
         instances.clear();
         opaque.clear();
+        surfaces.clear();
         quads.clear();
         blended.clear();
         firstGlowQuad = glowQuadCount = 0;

@@ -92,6 +92,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--record", options.recordFile, "Record this run's input to FILE");
     app.add_option("--log", options.logFile, "Write the log to FILE as well");
     app.add_option("--state", options.stateFile, "Write a JSON summary to FILE when the run ends");
+    app.add_option("--scene", options.scene, "Open the registered scene NAME instead of the stored level");
     app.add_flag("--autoplay", options.autoplay,
                  "Let the bot play; headless and without --frames it plays one full cycle of the twelve levels");
     app.add_flag("--quiet", options.quiet, "Keep the log off the standard output (--log still gets it)");

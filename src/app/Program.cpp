@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
+#include "platform/core/Quote.h"
 #include "platform/core/ReplayInput.h"
 #include "platform/core/StdoutSink.h"
 #include "platform/core/World.h"
@@ -78,7 +79,20 @@ bool Program::LoadInputFiles() {
     _levels = LevelData::LoadGameFile(&levelError);
     if (!_levels)
         return Fail(1, levelError);
+    if (_options.scene)
+        return CheckScene(*_options.scene);
     return true;
+}
+
+bool Program::CheckScene(const std::string& name) {
+    SceneRegistry scenes;
+    RegisterScenes(scenes, std::make_shared<const LevelData>(*_levels));
+    if (scenes.Has(name))
+        return true;
+    std::string known;
+    for (const std::string& scene : scenes.names())
+        known += (known.empty() ? "" : ", ") + scene;
+    return Fail(2, "--scene " + Quote(name) + ": no scene of that name; the scenes are " + known);
 }
 
 bool Program::OpenLoop() {
@@ -158,7 +172,8 @@ bool Program::Boot() {
     RegisterScenes(_world->scenes(), std::make_shared<const LevelData>(std::move(*_levels)));
     _levels.reset();
     _loop->Attach(*_world, _replayInput != nullptr || _bot != nullptr);
-    return _world->Boot("Boot");
+    // A scene asked for by name opens directly, so the boot scene never loads the stored level over it.
+    return _world->Boot(_options.scene.value_or("Boot"));
 }
 
 // --- The loop and the end of the run ------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ public:
 private:
     // --- Building the world: each step returns false (having printed why and set _exitCode) to stop the run.
     bool LoadInputFiles();
+    bool CheckScene(const std::string& name);
     bool OpenLoop();
     bool OpenLog();
     bool OpenStore();

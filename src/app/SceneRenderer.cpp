@@ -2,6 +2,7 @@
 
 #include "app/PrimitiveShapes.h"
 #include "app/Shaders.h"
+#include "app/TiledTextures.h"
 #include "platform/media/Mesh.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -40,12 +41,18 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Initialize(const std::vector<SpriteAtlas::Image>& atlas, std::string* error) {
     if (!_meshProgram.Build("mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, error) ||
         !_skyProgram.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
-        !_spriteProgram.Build("sprite", Shaders::kSpriteVertex, Shaders::kSpriteFragment, error))
+        !_spriteProgram.Build("sprite", Shaders::kSpriteVertex, Shaders::kSpriteFragment, error) ||
+        !_surfaceProgram.Build("surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment, error))
         return false;
     for (PrimitiveKind kind : {PrimitiveKind::Box, PrimitiveKind::Sphere, PrimitiveKind::Cylinder, PrimitiveKind::Plane,
                                PrimitiveKind::Quad})
         _unitShapes.emplace(kind, GpuMesh(PrimitiveShapes::Make(kind)));
     _atlas.Upload(atlas);
+    // Three small textures: painted here, unlike the atlas, as they take no time worth hiding.
+    for (const std::vector<SpriteAtlas::Image>& chain : TiledTextures::PaintAllWithMipChains()) {
+        _tiled.push_back(std::make_unique<AtlasTexture>());
+        _tiled.back()->Upload(chain, true);
+    }
     _quads = std::make_unique<QuadBatch>();
     glGenBuffers(1, &_instanceBuffer);
 
@@ -96,16 +103,20 @@ const GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     }
 }
 
+void SceneRenderer::UseLitProgram(const GlProgram& program) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(_list.viewProjection));
+    glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(_list.eye));
+    glUniform3fv(program.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
+    glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
+    glUniform3fv(program.Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(program.Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(_list.fogColor));
+    glUniform2fv(program.Uniform("uFog"), 1, glm::value_ptr(_list.fog));
+}
+
 void SceneRenderer::UseMeshProgram(float rim) {
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(_list.viewProjection));
-    glUniform3fv(_meshProgram.Uniform("uCamera"), 1, glm::value_ptr(_list.eye));
-    glUniform3fv(_meshProgram.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
-    glUniform3fv(_meshProgram.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
-    glUniform3fv(_meshProgram.Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(_meshProgram.Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
-    glUniform3fv(_meshProgram.Uniform("uFogColor"), 1, glm::value_ptr(_list.fogColor));
-    glUniform2fv(_meshProgram.Uniform("uFog"), 1, glm::value_ptr(_list.fog));
+    UseLitProgram(_meshProgram);
     glUniform1f(_meshProgram.Uniform("uRim"), rim);
 }
 
@@ -140,6 +151,32 @@ void SceneRenderer::DrawOpaque() {
     UseMeshProgram(0.0f);
     for (const DrawList::Batch& batch : _list.opaque)
         DrawMeshBatch(batch);
+}
+
+std::vector<GLuint> SceneRenderer::tiledTextures() const {
+    std::vector<GLuint> textures;
+    for (const auto& texture : _tiled)
+        textures.push_back(texture->texture());
+    return textures;
+}
+
+void SceneRenderer::DrawSurfaces() {
+    if (_list.surfaces.empty())
+        return;
+    UseLitProgram(_surfaceProgram);
+    glUniform1f(_surfaceProgram.Uniform("uTime"), _list.time);
+    glUniform1i(_surfaceProgram.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawList::Surface& surface : _list.surfaces) {
+        if (surface.texture < 0 || static_cast<size_t>(surface.texture) >= _tiled.size())
+            continue;
+        glBindTexture(GL_TEXTURE_2D, _tiled[static_cast<size_t>(surface.texture)]->texture());
+        glUniform2fv(_surfaceProgram.Uniform("uTextureScale"), 1, glm::value_ptr(surface.textureScale));
+        glUniform2fv(_surfaceProgram.Uniform("uTextureOffset"), 1, glm::value_ptr(surface.textureOffset));
+        glUniform1f(_surfaceProgram.Uniform("uWater"), surface.water ? 1.0f : 0.0f);
+        glUniform1f(_surfaceProgram.Uniform("uFlowSpeed"), surface.flowSpeed);
+        DrawMeshBatch(surface.mesh);
+    }
 }
 
 void SceneRenderer::DrawSky() {
@@ -233,6 +270,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     _quads->Upload(_list.quads);
 
     DrawOpaque();
+    DrawSurfaces();
     DrawSky();
     DrawBlended();
 

@@ -47,6 +47,8 @@ public:
     int drawCalls() const { return _drawCalls; }
 
     GLuint atlasTexture() const { return _atlas.texture(); }
+    // The tiled textures, in the order of TiledTextures::Names().
+    std::vector<GLuint> tiledTextures() const;
 
 private:
     // A generated mesh's GPU copy; not drawable when the mesh has a problem.
@@ -57,8 +59,11 @@ private:
 
     const GpuMesh* MeshFor(const Mesh& mesh);
     void DrawOpaque();
+    void DrawSurfaces();
     void DrawSky();
     void DrawBlended();
+    // Uses a program of the lit mesh shaders and gives it the view, the light and the fog.
+    void UseLitProgram(const GlProgram& program);
     void UseMeshProgram(float rim);
     void UseSpriteProgram(bool additive);
     void DrawMeshBatch(const DrawList::Batch& batch);
@@ -66,7 +71,9 @@ private:
     GlProgram _meshProgram;
     GlProgram _skyProgram;
     GlProgram _spriteProgram;
+    GlProgram _surfaceProgram;
     AtlasTexture _atlas;
+    std::vector<std::unique_ptr<AtlasTexture>> _tiled; // in the order of TiledTextures::Names()
     std::unique_ptr<QuadBatch> _quads;
     GLuint _instanceBuffer = 0;
     GLuint _skyVao = 0;

@@ -1,8 +1,14 @@
 #include "app/Shaders.h"
 
+#include <string>
+
 namespace lr {
 
-const char* const Shaders::kMeshVertex = R"(#version 300 es
+namespace {
+
+// What the lit mesh shaders share: the mesh's vertex attributes, the instance's model matrix, normal matrix and
+// tint (as DrawList::Instance lays them out), the view and the light.
+const std::string kLitMeshInputs = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -20,7 +26,9 @@ uniform vec3 uSunDirection; // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform float uRim; // 0 for solid surfaces
+)";
+
+const std::string kMeshVertexSource = kLitMeshInputs + R"(uniform float uRim; // 0 for solid surfaces
 uniform vec3 uFogColor;
 uniform vec2 uFog; // start and end distance
 out vec4 vColor;
@@ -54,12 +62,63 @@ void main() {
 }
 )";
 
+const std::string kSurfaceVertexSource = kLitMeshInputs + R"(uniform vec3 uFogColor;
+uniform vec2 uFog; // start and end distance
+uniform vec2 uTextureScale;
+uniform vec2 uTextureOffset;
+out vec2 vUv;
+out vec3 vLight; // the lit tint the texture is multiplied by
+out float vFog;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    vLight = (aColor * iColor).rgb * (ambient + uSunColor * diffuse);
+    // The mesh's own x and z: a plane's width and length, each from 0 to 1.
+    vUv = (aPosition.xz + 0.5) * uTextureScale + uTextureOffset;
+    float fog = clamp((length(uCamera - world.xyz) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vFog = fog * fog * (3.0 - 2.0 * fog);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+} // namespace
+
+const char* const Shaders::kMeshVertex = kMeshVertexSource.c_str();
+
 const char* const Shaders::kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+}
+)";
+
+const char* const Shaders::kSurfaceVertex = kSurfaceVertexSource.c_str();
+
+const char* const Shaders::kSurfaceFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float uWater;     // 1 for water
+uniform float uFlowSpeed; // texture heights per second
+uniform highp float uTime; // seconds
+uniform highp vec3 uFogColor;
+in vec2 vUv;
+in vec3 vLight;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    vec3 texel = texture(uTexture, vUv).rgb;
+    if (uWater > 0.5) {
+        // Two layers flowing at different rates, so that the ripples shift as they move.
+        // The texture repeats every unit, so only the fractions matter, which keeps long runs precise.
+        vec3 near = texture(uTexture, vUv + vec2(0.0, fract(uTime * uFlowSpeed))).rgb;
+        vec3 far = texture(uTexture, vUv * vec2(1.0, 0.7) + vec2(0.37, fract(uTime * uFlowSpeed * 0.6))).rgb;
+        texel = mix(near, far, 0.45);
+    }
+    fragColor = vec4(mix(texel * vLight, uFogColor, vFog), 1.0);
 }
 )";
 

@@ -9,6 +9,12 @@ struct Shaders {
     // bubble. Lit and fogged per vertex, which keeps a software renderer's per-pixel work to a copy.
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
+    // Surfaces with a material of their own: the mesh attributes and instances of kMeshVertex, lit the same way,
+    // with a tiled texture mapped by the mesh's own x and z (scaled by uTextureScale, moved by uTextureOffset).
+    // Water (uWater 1) blends two layers of its texture that flow along its height at uFlowSpeed per second of
+    // uTime, for moving ripples.
+    static const char* const kSurfaceVertex;
+    static const char* const kSurfaceFragment;
     // The sky behind everything: a gradient over the view ray's height, fading into the fog at the horizon,
     // worked out at the corners of a grid over the screen.
     static const char* const kSkyVertex;

@@ -8,6 +8,10 @@
 #include "level/UIManager.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/World.h"
+#include "platform/framework/GameManager.h"
+#include "platform/framework/InterfaceManager.h"
+#include "platform/framework/LevelManager.h"
+#include "platform/framework/ObjectPool.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/CameraState.h"
 #include "platform/media/SpriteRenderer.h"
@@ -19,9 +23,12 @@
 #include "player/Coin.h"
 #include "player/Heal.h"
 #include "player/LaneRunner.h"
+#include "road/BlocksBuilder.h"
 #include "road/CarCollision.h"
 #include "road/ChunkGenerator.h"
+#include "road/RoadBlock.h"
 #include "road/SpawnedCar.h"
+#include "runner/Parallax.h"
 #include "services/AdMobManager.h"
 #include "settings/SettingsManager.h"
 
@@ -173,6 +180,42 @@ json DescribeScreens(UIManager* screens) {
     return shown;
 }
 
+// The runner round of a scene with a level manager: the round's status and countdown, the level's speed and
+// distance, the score and lives, and the scenery in play.
+json DescribeRunner(World& world) {
+    const LevelManager* level = world.FindFirst<LevelManager>(true);
+    if (!level)
+        return nullptr;
+    const GameManager* game = world.FindFirst<GameManager>(true);
+    const InterfaceManager* screen = world.FindFirst<InterfaceManager>(true);
+    std::optional<std::string> countdown = screen ? screen->countdownShown() : std::nullopt;
+    int pooledActive = 0;
+    for (const ObjectPool* pool : world.FindAll<ObjectPool>(true))
+        pooledActive += pool->activeCount();
+    return {
+        {"status", game ? json(std::string(StatusName(game->status()))) : json(nullptr)},
+        {"countdown", countdown ? json(*countdown) : json(nullptr)},
+        {"speed", level->Speed},
+        {"distanceTraveled", level->DistanceTraveled},
+        {"runningTime", level->RunningTime},
+        {"points", game ? json(game->points()) : json(nullptr)},
+        {"lives", game ? json(game->currentLives()) : json(nullptr)},
+        {"parallaxLayers", world.FindAll<Runner::Parallax>(true).size()},
+        {"pooledActive", pooledActive},
+    };
+}
+
+// The three-block road of a scene with a BlocksBuilder.
+json DescribeTreadmill(World& world) {
+    const BlocksBuilder* builder = world.FindFirst<BlocksBuilder>(true);
+    if (!builder)
+        return nullptr;
+    size_t blocks = 0;
+    for (const RoadBlock* block : world.FindAll<RoadBlock>(true))
+        blocks += block->gameObject().destroyPending() ? 0 : 1;
+    return {{"blocks", blocks}, {"shifts", builder->shifts()}};
+}
+
 } // namespace
 
 nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
@@ -236,6 +279,8 @@ nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
             buttons.push_back(name);
     }
     state["buttons"] = buttons;
+    state["runner"] = DescribeRunner(world);
+    state["treadmill"] = DescribeTreadmill(world);
     state["autoplay"] = bot ? DescribeAutoplay(*bot) : json(nullptr);
     return state;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Shaders.h"
 #include "app/SpriteAtlas.h"
+#include "app/TiledTextures.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNames.h"
@@ -56,12 +57,14 @@ UiRenderer::~UiRenderer() {
         glDeleteBuffers(1, &_indices);
 }
 
-bool UiRenderer::Initialize(GLuint atlasTexture, std::string* error, std::string* warning) {
+bool UiRenderer::Initialize(GLuint atlasTexture, std::vector<GLuint> tiledTextures, std::string* error,
+                            std::string* warning) {
     if (!_programs[kPicture].Build("UI picture", Shaders::kUiVertex, Shaders::kUiPictureFragment, error) ||
         !_programs[kPanel].Build("UI panel", Shaders::kUiVertex, Shaders::kUiPanelFragment, error) ||
         !_programs[kText].Build("UI text", Shaders::kUiVertex, Shaders::kUiTextFragment, error))
         return false;
     _atlasTexture = atlasTexture;
+    _tiledTextures = std::move(tiledTextures);
     std::string fontError;
     if (!_text.Open(kFontFile, &fontError)) {
         std::string fallbackError;
@@ -240,8 +243,16 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
             }
         }
 
-        if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled())
-            RoundedRect(min, max, 0.0f, raw->color);
+        if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled()) {
+            std::optional<int> texture = TiledTextures::Find(raw->texture);
+            if (texture && static_cast<size_t>(*texture) < _tiledTextures.size()) {
+                // The texture repeats across the rect; its rows run from the top, as the rect's do.
+                Quad(min, max, raw->textureOffset, raw->textureOffset + raw->textureScale, raw->color,
+                     {0, 0, 0, static_cast<float>(kPicture)}, _tiledTextures[static_cast<size_t>(*texture)]);
+            } else {
+                RoundedRect(min, max, 0.0f, raw->color);
+            }
+        }
 
         if (const Text* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
             int pixels = static_cast<int>(std::lround(text->fontSize * scale));

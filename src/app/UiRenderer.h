@@ -14,7 +14,8 @@ class GameObject;
 class World;
 
 // Draws the UI over the scene, in the UI system's drawing order: images (pictures from the atlas, or rounded
-// panels drawn from their distance field, cut by their fill amount), raw images, text, and buttons with a lip
+// panels drawn from their distance field, cut by their fill amount), raw images (a tiled texture repeated and
+// moved by their texture scale and offset, or their colour alone), text, and buttons with a lip
 // under them that they sink onto while held. Layout comes from the UI's own rects, in window pixels; this
 // scales them to the drawable's pixels (high-DPI windows have more of them).
 class UiRenderer {
@@ -28,9 +29,10 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Needs a current GL context; pictures come from `atlasTexture` (AtlasTexture). A missing font is not fatal:
-    // *warning says so and text is not drawn.
-    bool Initialize(GLuint atlasTexture, std::string* error, std::string* warning);
+    // Needs a current GL context; pictures come from `atlasTexture` (AtlasTexture), raw images' textures from
+    // `tiledTextures` (in the order of TiledTextures::Names()). A missing font is not fatal: *warning says so and
+    // text is not drawn.
+    bool Initialize(GLuint atlasTexture, std::vector<GLuint> tiledTextures, std::string* error, std::string* warning);
 
     // Draws into the bound framebuffer of `drawable` pixels; the UI is laid out for `window` pixels.
     void Draw(World& world, glm::ivec2 drawable, glm::vec2 window);
@@ -59,6 +61,7 @@ private:
     GlProgram _programs[kLooks];
     TextCache _text;
     GLuint _atlasTexture = 0;
+    std::vector<GLuint> _tiledTextures;
     GLuint _vao = 0;
     GLuint _buffer = 0;
     GLuint _indices = 0;

@@ -52,7 +52,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(const Options& options, std::ostrea
     if (!loop->_scene->Initialize(atlas.get(), error))
         return nullptr;
     loop->_ui = std::make_unique<UiRenderer>();
-    if (!loop->_ui->Initialize(loop->_scene->atlasTexture(), error, &loop->_uiWarning))
+    if (!loop->_ui->Initialize(loop->_scene->atlasTexture(), loop->_scene->tiledTextures(), error, &loop->_uiWarning))
         return nullptr;
     // Smooth edges where a GPU draws; a software renderer (Mesa's llvmpipe here) keeps to one sample per pixel
     // to hold its frame time.

@@ -2,6 +2,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
+#include "platform/framework/CharacterSelector.h"
+#include "platform/framework/GameEvents.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/AdsSdk.h"
@@ -22,6 +24,8 @@ void RegisterPlatformServices(World& world) {
     world.Register<AppEventsSdk>();
     world.Register<HapticsSdk>();
     world.Register<AdsSdk>();
+    world.Register<GameEvents>();
+    world.Register<CharacterSelector>();
     world.Register<UISystem>();
     world.Register<PhysicsWorld>();
     world.Register<SplineSystem>();

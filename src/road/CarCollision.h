@@ -26,6 +26,8 @@ public:
 
 protected:
     void OnContactEnter(const Contact& contact) override;
+    // The rider, its shield and the enemy are rigid bodies; the road is not.
+    bool HearsContactsOfBodiesOnly() const override { return true; }
 
 private:
     void OnHit(const Contact& hit);

@@ -25,17 +25,16 @@
 
 namespace lr {
 
-void LevelScene::Build(World& world, const LevelData& data, int number) {
-    const LevelSettings& level = data.level(number);
-
+void LevelScene::BuildTheme(World& world, const LevelSettings& level) {
     GameObject* environment = world.CreateObject("Environment");
     auto* theme = environment->AddComponent<LevelTheme>();
     theme->sky = level.theme.sky;
     theme->fog = level.theme.fog;
     theme->fogStart = SceneTuning::kFogStart;
     theme->fogEnd = SceneTuning::kFogEnd;
+}
 
-    // The road: one template per chunk kind of the level, all sharing the level's cars.
+ChunkGenerator* LevelScene::BuildRoad(World& world, const LevelData& data, const LevelSettings& level) {
     std::vector<GameObject*> cars = CarTemplates::Make(world, level);
     GameObject* roadObject = world.CreateObject("ChunkGenerator");
     auto* road = roadObject->AddComponent<ChunkGenerator>();
@@ -44,6 +43,14 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
         if (kind)
             road->chunks.emplace_back(ChunkTemplates::Make(world, *kind, level, cars));
     }
+    return road;
+}
+
+void LevelScene::Build(World& world, const LevelData& data, int number) {
+    const LevelSettings& level = data.level(number);
+    BuildTheme(world, level);
+    ChunkGenerator* road = BuildRoad(world, data, level);
+    GameObject* roadObject = &road->gameObject();
 
     // The rider waits at the start of the first chunk with the camera behind it, so a stretch of plain road
     // lies behind the first chunk. Its path lives on a template only, so that no live path joins the road's.

@@ -7,6 +7,10 @@
 #include "scenes/BootScene.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
+#include "scenes/RunnerDemoScene.h"
+#include "scenes/RunnerSplashScene.h"
+#include "scenes/StartScreenScene.h"
+#include "scenes/TreadmillDemoScene.h"
 
 #include <string>
 
@@ -19,6 +23,11 @@ void RegisterScenes(SceneRegistry& scenes, std::shared_ptr<const LevelData> leve
         scenes.Register(SceneLoader::LevelSceneName(number),
                         [levels, number](World& world) { LevelScene::Build(world, *levels, number); });
     }
+    // The runner module's scenes.
+    scenes.Register(RunnerSplashScene::kName, RunnerSplashScene::Build);
+    scenes.Register(StartScreenScene::kName, StartScreenScene::Build);
+    scenes.Register(RunnerDemoScene::kName, RunnerDemoScene::Build);
+    scenes.Register(TreadmillDemoScene::kName, [levels](World& world) { TreadmillDemoScene::Build(world, *levels); });
 }
 
 void RegisterScenes(SceneRegistry& scenes) {
@@ -34,6 +43,7 @@ ReplayNames GameReplayNames() {
     ReplayNames names;
     names.controls.assign(ButtonNames::all.begin(), ButtonNames::all.end());
     names.controls.insert(names.controls.end(), ButtonNames::ads.begin(), ButtonNames::ads.end());
+    names.controls.insert(names.controls.end(), ButtonNames::runner.begin(), ButtonNames::runner.end());
     names.keys.assign(Input::kActionNames.begin(), Input::kActionNames.end());
     return names;
 }

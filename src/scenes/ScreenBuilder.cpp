@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "scenes/SceneTuning.h"
+#include "scenes/UiBuilder.h"
 #include "settings/SettingsManager.h"
 
 #include <functional>
@@ -22,83 +23,29 @@ namespace lr {
 
 namespace {
 
-const glm::vec4 kWhite(1.0f);
-const glm::vec4 kPanel(0.08f, 0.1f, 0.16f, 0.82f);
-const glm::vec4 kDim(0.0f, 0.0f, 0.0f, 0.55f);
-const glm::vec4 kGreen(0.2f, 0.72f, 0.35f, 1.0f);
-const glm::vec4 kOrange(0.96f, 0.55f, 0.12f, 1.0f);
-const glm::vec4 kGold(1.0f, 0.8f, 0.15f, 1.0f);
+using namespace UiColors;
 
 // The bottom of the screen is the ad banner's: the start screen's lower controls stand above it.
 const float kBanner = AdSize::SmartBanner().height;
 
-// A rect at one anchor point: its pivot `position` away from it.
 UIRect At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
-    return UIRect(anchor, position, size, pivot);
+    return UiBuilder::At(anchor, position, size, pivot);
 }
 
-class Ui {
+// The level screens' controls reach the level run's managers.
+class Ui : public UiBuilder {
 public:
-    // What a control does when clicked, given the control.
-    using Handler = std::function<void(Button&)>;
+    using UiBuilder::UiBuilder;
 
-    explicit Ui(World& world) : _world(world) {}
-
-    GameObject* Element(const std::string& name, GameObject& parent, const UIRect& rect) {
-        GameObject* element = _world.CreateObject(name, &parent.transform());
-        element->AddComponent<UIRect>(rect);
-        return element;
-    }
-
-    GameObject* Panel(const std::string& name, GameObject& parent, bool shown) {
-        GameObject* panel = Element(name, parent, UIRect::Stretched());
-        panel->SetActive(shown);
-        return panel;
-    }
-
-    Image* Picture(const std::string& name, GameObject& parent, const UIRect& rect, const std::string& sprite,
-                   glm::vec4 color) {
-        return Element(name, parent, rect)->AddComponent<Image>(sprite, color);
-    }
-
-    Text* Label(const std::string& name, GameObject& parent, const UIRect& rect, std::string text, float fontSize,
-                glm::vec4 color = kWhite) {
-        return Element(name, parent, rect)->AddComponent<Text>(std::move(text), fontSize, color);
-    }
-
-    // A control named `name`: a coloured face with a caption that calls `handler` when clicked.
-    Button* Control(const char* name, GameObject& parent, const UIRect& rect, const std::string& caption,
-                    float fontSize, glm::vec4 color, Handler handler, const std::string& sprite = "") {
-        GameObject* object = Element(name, parent, rect);
-        object->AddComponent<Image>(sprite, color);
-        auto* button = object->AddComponent<Button>(name);
-        button->onClick.Connect(*button, std::move(handler));
-        if (!caption.empty())
-            Label(std::string(name) + "Caption", *object, UIRect::Stretched(), caption, fontSize);
-        return button;
-    }
-
-    // A handler that finds the scene's `Manager` when pressed and calls `action` on it.
-    template <class Manager, class Action> Handler Reach(const char* managerName, Action action) {
-        return [managerName, action](Button& button) {
-            if (Manager* manager = button.world().Singleton<Manager>())
-                action(*manager);
-            else
-                button.world().log().Write(std::string("No ") + managerName + " in the scene to take the press");
-        };
-    }
     template <class Action> Handler Game(Action action) { return Reach<GameController>("GameController", action); }
     template <class Action> Handler Screens(Action action) { return Reach<UIManager>("UIManager", action); }
     template <class Action> Handler Settings(Action action) {
         return Reach<SettingsManager>("SettingsManager", action);
     }
-
-private:
-    World& _world;
 };
 
 void Dim(Ui& ui, GameObject& panel) {
-    ui.Picture("Dim", panel, UIRect::Stretched(), "", kDim);
+    ui.Dim(panel);
 }
 
 } // namespace

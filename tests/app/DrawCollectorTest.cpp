@@ -1,6 +1,7 @@
 #include "app/DrawCollector.h"
 
 #include "app/SpriteAtlas.h"
+#include "app/TiledTextures.h"
 #include "platform/core/World.h"
 #include "platform/media/Camera.h"
 #include "platform/media/EffectEmitter.h"
@@ -184,6 +185,41 @@ TEST(DrawCollectorTest, TheThemeSetsSkyAndFogAndABadFogRangeFallsBack) {
     theme->fogEnd = 5.0f; // ends before it starts
     scene.Collect();
     EXPECT_EQ(scene.list.fog, DrawCollector::kDefaultFogRange);
+}
+
+TEST(DrawCollectorTest, MeshesWithAMaterialOfTheirOwnAreSurfacesDrawnAfterTheBatches) {
+    Scene scene;
+    scene.Box({0, 0, 10});
+    MeshRenderer* track = scene.Mesh({0, -1, 20}, lr::Mesh::Primitive(PrimitiveKind::Plane));
+    track->texture = "track";
+    track->textureScale = {12.5f, 1.0f};
+    track->textureOffset = {0.4f, 0.0f};
+    MeshRenderer* stream = scene.Mesh({2, -1, 20}, lr::Mesh::Primitive(PrimitiveKind::Plane));
+    stream->shader = Renderer::Shader::Water; // its texture is the water's
+    stream->SetFloat("_FlowSpeedY", 1.5f);
+    MeshRenderer* unknown = scene.Mesh({-2, 0, 10}, lr::Mesh::Primitive(PrimitiveKind::Box));
+    unknown->texture = "marble"; // not a texture the renderer knows: its colour alone, with the other boxes
+    scene.world.clock().SetTimeScale(1.0f);
+    scene.world.RunFrames(30);
+    scene.Collect();
+
+    ASSERT_EQ(scene.list.opaque.size(), 1u);
+    EXPECT_EQ(scene.list.opaque[0].count, 2u);
+    ASSERT_EQ(scene.list.surfaces.size(), 2u);
+    const DrawList::Surface& first = scene.list.surfaces[0];
+    EXPECT_EQ(first.texture, *TiledTextures::Find("track"));
+    EXPECT_EQ(first.textureScale, glm::vec2(12.5f, 1.0f));
+    EXPECT_EQ(first.textureOffset, glm::vec2(0.4f, 0.0f));
+    EXPECT_FALSE(first.water);
+    const DrawList::Surface& second = scene.list.surfaces[1];
+    EXPECT_EQ(second.texture, *TiledTextures::Find("water"));
+    EXPECT_TRUE(second.water);
+    EXPECT_FLOAT_EQ(second.flowSpeed, 1.5f);
+    EXPECT_NEAR(scene.list.time, 0.5f, 1e-4f) << "the flow runs in game time";
+    // Each surface's one instance comes after the batches'.
+    EXPECT_EQ(first.mesh.first, 2u);
+    EXPECT_EQ(second.mesh.first, 3u);
+    EXPECT_NEAR(scene.list.instances[second.mesh.first].model[3].x, 2.0f, 1e-5f);
 }
 
 TEST(DrawCollectorTest, WithoutACameraOrPixelsThereIsNoViewButStillAnEnvironment) {

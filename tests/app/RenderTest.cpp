@@ -67,13 +67,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(scratch); }
 
-    // Runs Level1 in the window for `frames` frames and reads the last one back. Skips the test, loudly, only
-    // when no GL ES context can be made at all.
-    Picture Render(const std::string& size, int frames, const std::string& replay = "") {
+    // Runs Level1 (or the scene named) in the window for `frames` frames and reads the last one back. Skips the
+    // test, loudly, only when no GL ES context can be made at all.
+    Picture Render(const std::string& size, int frames, const std::string& replay = "", const std::string& scene = "") {
         std::filesystem::path shot = scratch / "shot.png";
         std::vector<std::string> args = {
             "--frames",     std::to_string(frames), "--size", size, "--data-dir", (scratch / "data").string(),
             "--screenshot", shot.string(),          "--seed", "7"};
+        if (!scene.empty())
+            args.insert(args.end(), {"--scene", scene});
         if (!replay.empty()) {
             WriteFile(scratch / "replay.txt", "lanerider-replay 1\nseed 7\n" + replay);
             args.insert(args.end(), {"--replay", (scratch / "replay.txt").string()});
@@ -135,6 +137,34 @@ TEST_F(RenderTest, HoldingAfterTheStartTakesTheShieldAway) {
     EXPECT_GT(before, 0.2) << "the shield while the screen is released";
     EXPECT_LT(after, before / 5.0) << "the shield once the screen is held";
     EXPECT_GT(riding.Share(0.0, 0.5, 1.0, 1.0, Road), 0.5) << "road colours in the lower half while riding";
+}
+
+TEST_F(RenderTest, TheRunnerDemoShowsItsTexturedTrackTheRipplingStreamAndTheCountdown) {
+    Picture shot = Render("540x960", 100, "", "RunnerDemo");
+    if (!noContext.empty())
+        GTEST_SKIP() << noContext;
+    ASSERT_EQ(shot.width, 540);
+    // The track's texture: white paint (its dashed centre line and edge lines) on grey asphalt, near the bottom.
+    EXPECT_GT(shot.Share(0.0, 0.8, 1.0, 1.0, White), 0.01) << "the track's markings";
+    EXPECT_GT(shot.Share(0.3, 0.8, 0.7, 1.0, Road), 0.5) << "asphalt around them";
+    // The stream on the left: deep blue with light ripples.
+    auto deep = [](glm::ivec3 c) { return c.b > 120 && c.b > c.r + 60 && c.r + c.g + c.b < 450; };
+    auto crest = [](glm::ivec3 c) { return c.b > 200 && c.r > 120 && c.b > c.r; };
+    EXPECT_GT(shot.Share(0.0, 0.6, 0.15, 0.75, deep), 0.2) << "the stream's water";
+    EXPECT_GT(shot.Share(0.0, 0.6, 0.15, 0.75, crest), 0.02) << "ripples on it";
+    // The countdown's gold digit in the middle.
+    auto gold = [](glm::ivec3 c) { return c.r > 220 && c.g > 160 && c.b < 90; };
+    EXPECT_GT(shot.Share(0.35, 0.3, 0.65, 0.5, gold), 0.05) << "the countdown";
+}
+
+TEST_F(RenderTest, TheRunnerTitleScreenHasAStripedBackdrop) {
+    Picture shot = Render("540x960", 30, "", "StartScreen");
+    if (!noContext.empty())
+        GTEST_SKIP() << noContext;
+    auto dark = [](glm::ivec3 c) { return c.b > c.r + 30 && c.r + c.g + c.b < 180; };
+    auto light = [](glm::ivec3 c) { return c.b > c.r + 30 && c.r + c.g + c.b >= 210 && c.r + c.g + c.b < 300; };
+    EXPECT_GT(shot.Share(0.0, 0.85, 1.0, 1.0, dark), 0.2) << "dark bands";
+    EXPECT_GT(shot.Share(0.0, 0.85, 1.0, 1.0, light), 0.2) << "light bands";
 }
 
 TEST_F(RenderTest, WithoutADisplayTheWindowSaysHowToRunAndExitsWithOne) {

@@ -409,10 +409,10 @@ TEST(LevelSceneTest, BootKeepsTheLoaderAnalyticsAndMusicAndOpensTheFirstLevel) {
     EXPECT_GT(music->clip->length(), 2.0);
 }
 
-TEST(LevelSceneTest, TheGameRegistersTheBootSceneAndTwelveLevels) {
+TEST(LevelSceneTest, TheGameRegistersTheBootSceneTwelveLevelsAndTheRunnerScenes) {
     SceneRegistry scenes;
     RegisterScenes(scenes);
-    std::vector<std::string> expected{"Boot"};
+    std::vector<std::string> expected{"Boot", "RunnerSplash", "StartScreen", "RunnerDemo", "TreadmillDemo"};
     for (int level = 1; level <= 12; ++level)
         expected.push_back("Level" + std::to_string(level));
     std::vector<std::string> names = scenes.names();

@@ -15,6 +15,24 @@ struct Contact;
 
 using RoutineId = uint64_t;
 
+// The physics callbacks a behaviour class overrides. The physics leaves out the pairs of colliders whose objects
+// have no behaviour that could hear of them.
+enum class PhysicsCallbacks : uint8_t {
+    None = 0,
+    Contact = 1 << 0,           // OnContactEnter, about any collider
+    ContactWithBodies = 1 << 1, // OnContactEnter, about colliders of rigid bodies only
+    Trigger = 1 << 2,           // OnTriggerEnter or OnTriggerExit
+};
+constexpr PhysicsCallbacks operator|(PhysicsCallbacks a, PhysicsCallbacks b) {
+    return PhysicsCallbacks(uint8_t(a) | uint8_t(b));
+}
+constexpr PhysicsCallbacks Without(PhysicsCallbacks set, PhysicsCallbacks kind) {
+    return PhysicsCallbacks(uint8_t(set) & ~uint8_t(kind));
+}
+constexpr bool Hears(PhysicsCallbacks set, PhysicsCallbacks kind) {
+    return (uint8_t(set) & uint8_t(kind)) != 0;
+}
+
 // A component with an enabled flag and steps that the runtime calls, in this order over an object's life:
 //   OnCreate      once, when the object is first active in the hierarchy, even if the behaviour is disabled;
 //                 for a scene, all of them run before any OnSceneStart; for a copy, inside Instantiate
@@ -34,7 +52,8 @@ public:
     Behaviour() = default;
     // A copy keeps the enabled flag and the designer values of the derived class; none of the lifecycle state.
     Behaviour(const Behaviour& other)
-        : Component(other), _enabled(other._enabled), _hasFrame(other._hasFrame), _hasLateFrame(other._hasLateFrame) {}
+        : Component(other), _physicsCallbacks(other._physicsCallbacks), _enabled(other._enabled),
+          _hasFrame(other._hasFrame), _hasLateFrame(other._hasLateFrame) {}
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -48,6 +67,12 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // The physics callbacks of this behaviour's class (set when it is added to an object).
+    PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
+
+    // The physics callbacks that class T, or a class between it and Behaviour, declares its own.
+    template <class T> static constexpr PhysicsCallbacks PhysicsCallbacksOf();
+
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -59,16 +84,21 @@ protected:
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // True when OnContactEnter only ever cares about colliders that belong to rigid bodies (the rider, a car, a
+    // bomb), never about a collider of its own such as the road: the physics then leaves those contacts out.
+    // Asked once, when the behaviour is added.
+    virtual bool HearsContactsOfBodiesOnly() const { return false; }
 
 private:
     friend class World;
     friend class GameObject;
-    template <class T> friend struct FrameStepProbe;
+    template <class T> friend struct StepProbe;
 
     // Whether T, or a class between it and Behaviour, declares its own OnFrame / OnLateFrame.
     template <class T> static constexpr bool DeclaresFrame();
     template <class T> static constexpr bool DeclaresLateFrame();
 
+    PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
     bool _enabled = true;
     bool _created = false;     // OnCreate ran
     bool _live = false;        // OnEnable ran and OnDisable has not run since
@@ -78,19 +108,37 @@ private:
     bool _hasLateFrame = true; // its class declares its own OnLateFrame
 };
 
-// Looks at T's frame steps from inside a class derived from it, where protected members can be named. `&Probe::OnFrame`
-// names the nearest declaration on the way up from T: Behaviour's own when no class overrides it. A step that
-// cannot be looked at (a private override, a final class) counts as declared, so it is always called.
-template <class T> struct FrameStepProbe : T {
+// Looks at T's steps and callbacks from inside a class derived from it, where protected members can be named.
+// `&StepProbe::OnFrame` names the nearest declaration on the way up from T: Behaviour's own when no class overrides
+// it. One that cannot be looked at (a private override, a final class) counts as declared, so it is always called.
+template <class T> struct StepProbe : T {
     static constexpr bool frame() {
-        if constexpr (requires { &FrameStepProbe::OnFrame; })
-            return !std::is_same_v<decltype(&FrameStepProbe::OnFrame), void (Behaviour::*)()>;
+        if constexpr (requires { &StepProbe::OnFrame; })
+            return !std::is_same_v<decltype(&StepProbe::OnFrame), void (Behaviour::*)()>;
         else
             return true;
     }
     static constexpr bool lateFrame() {
-        if constexpr (requires { &FrameStepProbe::OnLateFrame; })
-            return !std::is_same_v<decltype(&FrameStepProbe::OnLateFrame), void (Behaviour::*)()>;
+        if constexpr (requires { &StepProbe::OnLateFrame; })
+            return !std::is_same_v<decltype(&StepProbe::OnLateFrame), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+    static constexpr bool contactEnter() {
+        if constexpr (requires { &StepProbe::OnContactEnter; })
+            return !std::is_same_v<decltype(&StepProbe::OnContactEnter), void (Behaviour::*)(const Contact&)>;
+        else
+            return true;
+    }
+    static constexpr bool triggerEnter() {
+        if constexpr (requires { &StepProbe::OnTriggerEnter; })
+            return !std::is_same_v<decltype(&StepProbe::OnTriggerEnter), void (Behaviour::*)(Collider&)>;
+        else
+            return true;
+    }
+    static constexpr bool triggerExit() {
+        if constexpr (requires { &StepProbe::OnTriggerExit; })
+            return !std::is_same_v<decltype(&StepProbe::OnTriggerExit), void (Behaviour::*)(Collider&)>;
         else
             return true;
     }
@@ -100,14 +148,24 @@ template <class T> constexpr bool Behaviour::DeclaresFrame() {
     if constexpr (std::is_final_v<T>)
         return true;
     else
-        return FrameStepProbe<T>::frame();
+        return StepProbe<T>::frame();
 }
 
 template <class T> constexpr bool Behaviour::DeclaresLateFrame() {
     if constexpr (std::is_final_v<T>)
         return true;
     else
-        return FrameStepProbe<T>::lateFrame();
+        return StepProbe<T>::lateFrame();
+}
+
+template <class T> constexpr PhysicsCallbacks Behaviour::PhysicsCallbacksOf() {
+    if constexpr (std::is_final_v<T>) {
+        return PhysicsCallbacks::Contact | PhysicsCallbacks::Trigger;
+    } else {
+        return (StepProbe<T>::contactEnter() ? PhysicsCallbacks::Contact : PhysicsCallbacks::None) |
+               (StepProbe<T>::triggerEnter() || StepProbe<T>::triggerExit() ? PhysicsCallbacks::Trigger
+                                                                            : PhysicsCallbacks::None);
+    }
 }
 
 } // namespace lr

@@ -34,7 +34,17 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     component->_gameObject = this;
     Component* raw = component.get();
     _components.push_back(std::move(component));
+    RefreshPhysicsCallbacks();
     _world->OnComponentAdded(*this, *raw);
+}
+
+void GameObject::RefreshPhysicsCallbacks() {
+    _physicsCallbacks = PhysicsCallbacks::None;
+    for (const auto& component : _components) {
+        auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+        if (behaviour && !behaviour->destroyed())
+            _physicsCallbacks = _physicsCallbacks | behaviour->physicsCallbacks();
+    }
 }
 
 } // namespace lr

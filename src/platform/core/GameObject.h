@@ -56,6 +56,12 @@ public:
             Behaviour* behaviour = raw;
             behaviour->_hasFrame = Behaviour::DeclaresFrame<T>();
             behaviour->_hasLateFrame = Behaviour::DeclaresLateFrame<T>();
+            behaviour->_physicsCallbacks = Behaviour::PhysicsCallbacksOf<T>();
+            if (Hears(behaviour->_physicsCallbacks, PhysicsCallbacks::Contact) &&
+                behaviour->HearsContactsOfBodiesOnly()) {
+                behaviour->_physicsCallbacks = Without(behaviour->_physicsCallbacks, PhysicsCallbacks::Contact) |
+                                               PhysicsCallbacks::ContactWithBodies;
+            }
         }
         Attach(std::move(component));
         return raw;
@@ -109,10 +115,16 @@ public:
 
     const std::vector<std::shared_ptr<Component>>& components() const { return _components; }
 
+    // The physics callbacks that some behaviour of this object overrides: what a contact or trigger event
+    // delivered to this object could reach.
+    PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
+
 private:
     friend class World;
 
     void Attach(std::shared_ptr<Component> component);
+    // Works physicsCallbacks() out again after components came or went.
+    void RefreshPhysicsCallbacks();
 
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy())
@@ -133,6 +145,7 @@ private:
     bool _persistent = false;         // survives scene replacement (meaningful on roots)
     bool _awaitingActivation = false; // made by a running scene builder; its steps wait for the build to end
     uint64_t _serial = 0;             // creation order in the world
+    PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components; // [0] is the transform
 };

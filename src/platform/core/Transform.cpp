@@ -59,6 +59,7 @@ const Transform::Pose& Transform::WorldPose() const {
         _world.rotation = _localRotation;
         _world.lossyScale = _localScale;
     }
+    _world.hasInverse = false;
     _worldStale = false;
     return _world;
 }
@@ -114,15 +115,27 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    glm::vec3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
-    glm::vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-    // A zero scale flattens an axis; every point on it maps back to 0 rather than to inf or NaN.
-    glm::vec3 local(0.0f);
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+    const Pose& pose = WorldPose();
+    if (pose.hasInverse)
+        return pose.inverse;
+    // Undo the parent's, then this one's translation, rotation and scale. A zero scale flattens an axis; every
+    // point on it maps back to 0 rather than to inf or NaN.
+    glm::vec3 unscale(0.0f);
     for (int axis = 0; axis < 3; ++axis) {
         if (_localScale[axis] != 0.0f)
-            local[axis] = unrotated[axis] / _localScale[axis];
+            unscale[axis] = 1.0f / _localScale[axis];
     }
-    return local;
+    glm::mat4 inverse = glm::mat4_cast(glm::inverse(_localRotation));
+    inverse[3] = glm::vec4(-(glm::mat3(inverse) * _localPosition), 1.0f);
+    for (int column = 0; column < 4; ++column)
+        inverse[column] = glm::vec4(glm::vec3(inverse[column]) * unscale, inverse[column].w);
+    _world.inverse = _parent ? inverse * _parent->WorldToLocal() : inverse;
+    _world.hasInverse = true;
+    return _world.inverse;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -81,9 +81,12 @@ private:
         glm::mat4 matrix{1.0f}; // local to world
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 lossyScale{1.0f};
+        glm::mat4 inverse{1.0f}; // world to local, worked out only when asked for
+        bool hasInverse = false;
     };
     // The world pose, worked out again first if it is out of date.
     const Pose& WorldPose() const;
+    const glm::mat4& WorldToLocal() const;
     // The world pose of this transform and of everything below it changed.
     void PoseChanged();
 

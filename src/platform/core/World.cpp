@@ -96,6 +96,7 @@ GameObject* World::CopyTree(const GameObject& original, Transform* parent, Clone
             Enlist(*behaviour);
         copy->_components.push_back(std::move(component));
     }
+    copy->RefreshPhysicsCallbacks();
     for (Transform* child : original.transform().children())
         CopyTree(child->gameObject(), &transform, map);
     return copy;
@@ -431,7 +432,8 @@ void World::Purge() {
                 if (component->_destroyed)
                     deadComponents.push_back(component);
             }
-            std::erase_if(components, [](const auto& component) { return component->_destroyed; });
+            if (std::erase_if(components, [](const auto& component) { return component->_destroyed; }) > 0)
+                object->RefreshPhysicsCallbacks();
         }
         std::erase_if(*list, [&](const auto& object) {
             if (!object->_destroyed)
@@ -660,10 +662,12 @@ bool World::Reachable(const GameObject& object) const {
     return !_tearingDown && !object._destroyed && object.activeInHierarchy();
 }
 
-void World::SendContactEnter(GameObject& object, const Contact& contact) {
+void World::SendContactEnter(GameObject& object, const Contact& contact, bool otherHasBody) {
     if (!Reachable(object))
         return;
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
+        if (!otherHasBody && behaviour->HearsContactsOfBodiesOnly())
+            continue;
         if (behaviour->_created && !behaviour->_destroyed) {
             Call(*behaviour, "OnContactEnter", [&] { behaviour->OnContactEnter(contact); });
         }

@@ -215,7 +215,9 @@ public:
     }
 
     // --- Physics delivery: contact callbacks to every behaviour of an active object; none while the world ends
-    void SendContactEnter(GameObject& object, const Contact& contact);
+    // `otherHasBody`: whether the other collider belongs to a rigid body; a behaviour that hears contacts of rigid
+    // bodies only (HearsContactsOfBodiesOnly) is not told of the others.
+    void SendContactEnter(GameObject& object, const Contact& contact, bool otherHasBody = true);
     void SendTriggerEnter(GameObject& object, Collider& other);
     void SendTriggerExit(GameObject& object, Collider& other);
 

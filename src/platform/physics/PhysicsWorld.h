@@ -21,6 +21,9 @@ class Rigidbody;
 //      in a fixed order, so runs repeat exactly. A callback that switches a collider off stops the events of that
 //      collider still waiting in this step.
 // A pose or value that is not finite never reaches the simulation: it is logged once and left out.
+//
+// Only the pairs whose results something reads are tested (see PairFilter): a pair whose events no behaviour
+// overrides a callback to hear, and that no dynamic body needs to be pushed by, is left out.
 class PhysicsWorld : public FrameSystem {
 public:
     explicit PhysicsWorld(World& world);
@@ -36,6 +39,12 @@ public:
 
     // The nearest non-trigger collider along the ray within maxDistance, as the colliders stood at the last step.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit* hit = nullptr) const;
+
+    // For comparisons only: with every pair kept, the simulation also tests the pairs nothing reads. Whatever a
+    // behaviour hears must be the same either way; only the cost differs.
+    void SetKeepEveryPair(bool keep);
+    // Pairs of simulated objects whose boxes meet, as the last step left them (after the filter).
+    int pairCount() const;
 
     // Called by colliders and rigid bodies as they start and stop taking part.
     void Add(Collider& collider);

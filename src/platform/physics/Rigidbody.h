@@ -76,7 +76,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class BodySync;
 
     bool CheckInput(glm::vec3 value, const char* operation);
     void Accumulate(glm::vec3& pending, glm::vec3 amount, const char* operation);

@@ -23,7 +23,14 @@ struct ButtonNames {
     static constexpr const char* AdBanner = "AdBanner";
     static constexpr const char* AdCloseButton = "AdCloseButton";
 
-    // The controls of the game's screens (the ads' controls come with the ads).
+    // The runner module's scenes.
+    static constexpr const char* MainActionButton = "MainActionButton"; // the tap zone of the main action
+    static constexpr const char* MenuButton = "MenuButton";
+    static constexpr const char* ResetScoreButton = "ResetScoreButton";
+    static constexpr const char* CharacterButton = "CharacterButton"; // picks the next runner on the title screen
+    static constexpr std::array<const char*, 4> runner{MainActionButton, MenuButton, ResetScoreButton, CharacterButton};
+
+    // The controls of a level scene's screens (the ads' controls come with the ads).
     static constexpr std::array<const char*, 13> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
         SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,

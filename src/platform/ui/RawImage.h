@@ -18,6 +18,7 @@ public:
 
     std::string texture;           // texture id
     glm::vec4 color{1.0f};         // RGBA, 0..1
+    glm::vec2 textureScale{1.0f};  // repeats of the texture across the rect
     glm::vec2 textureOffset{0.0f}; // in texture widths and heights; the texture repeats
 };
 

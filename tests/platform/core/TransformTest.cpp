@@ -302,7 +302,7 @@ TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeAboveAndNothingElse) {
             std::vector<Transform*> all{chain[0], chain[1], chain[2], beside, other};
             std::vector<uint32_t> versions;
             for (Transform* t : all) {
-                t->position();
+                t->InverseTransformPoint(t->position());
                 versions.push_back(t->poseVersion());
             }
 
@@ -317,6 +317,7 @@ TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeAboveAndNothingElse) {
                 }
                 EXPECT_TRUE(Near(t.position(), glm::vec3(expected[3])));
                 EXPECT_TRUE(Near(t.TransformPoint({1, 2, 3}), glm::vec3(expected * glm::vec4(1, 2, 3, 1))));
+                EXPECT_TRUE(Near(t.InverseTransformPoint(glm::vec3(expected * glm::vec4(1, 2, 3, 1))), {1, 2, 3}));
                 EXPECT_TRUE(SameRotation(t.rotation(), ChainRotation(t)));
                 bool below = t.IsChildOf(*chain[level]);
                 EXPECT_EQ(t.poseVersion() != versions[i], below);

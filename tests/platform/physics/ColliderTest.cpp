@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {10, 0, 10}},
         BadShape{"EmptyMesh",
                  [](GameObject& o) -> Collider* { return o.AddComponent<MeshCollider>(); },
-                 "MeshCollider on Thing has no mesh; it collides with nothing",
+                 "MeshCollider on Thing: it has no mesh; it collides with nothing",
                  {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -150,7 +150,7 @@ TEST(ColliderTest, NonFiniteValuesNeverReachTheSimulation) {
     body->AddForce({kNaN, 0, 0});
     body->SetVelocity({0, std::numeric_limits<float>::infinity(), 0});
     world.Advance(0.5);
-    EXPECT_EQ(sink->Count("BoxCollider on Broken has a non-finite position, rotation or scale"), 1);
+    EXPECT_EQ(sink->Count("BoxCollider on Broken: its position, rotation or scale is not finite"), 1);
     EXPECT_EQ(sink->Count("Rigidbody on Bomb: AddForce with a non-finite value is ignored"), 1);
     EXPECT_EQ(sink->Count("Rigidbody on Bomb: mass 0 is not positive; using 0.001"), 1);
     EXPECT_EQ(sink->lines().size(), 3u);
@@ -159,7 +159,7 @@ TEST(ColliderTest, NonFiniteValuesNeverReachTheSimulation) {
     // A body whose transform goes bad stays put in the simulation, and comes back when the transform does.
     bomb->transform().SetPosition({kNaN, kNaN, kNaN});
     world.Advance(0.5);
-    EXPECT_EQ(sink->Count("Rigidbody on Bomb has a non-finite position or rotation"), 1);
+    EXPECT_EQ(sink->Count("Rigidbody on Bomb: its position or rotation is not finite"), 1);
     bomb->transform().SetPosition({3, 0.5f, 0});
     world.Advance(0.5);
     ExpectVec(bomb->transform().position(), {3, 0.5f, 0});

@@ -3,12 +3,18 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace lr {
 namespace {
@@ -241,6 +247,286 @@ TEST_P(SwitchedOffCollider, MakesNoContactsUntilSwitchedBackOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffCollider, ::testing::Values(Off::Collider, Off::Object));
+
+// Behaviours that hear one kind of physics event each.
+class HearsContacts : public Behaviour {
+public:
+    int heard = 0;
+
+protected:
+    void OnContactEnter(const Contact&) override { ++heard; }
+};
+class HearsContactsOfBodies : public HearsContacts {
+protected:
+    bool HearsContactsOfBodiesOnly() const override { return true; }
+};
+class HearsTriggers : public Behaviour {
+public:
+    int heard = 0;
+
+protected:
+    void OnTriggerEnter(Collider&) override { ++heard; }
+};
+
+enum class Thing { KinematicBox, DynamicBall, FrozenBall, MeshRoad, Trigger };
+enum class Ear { Deaf, Contacts, ContactsOfBodies, Triggers };
+
+struct FilterCase {
+    const char* name;
+    Thing a;
+    Ear aHears;
+    Thing b;
+    Ear bHears;
+    bool kept;        // the pair reaches the simulation
+    int heardByA = 0; // events the listening side hears, the same with every pair kept
+    int heardByB = 0;
+};
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PairsTested : public ::testing::TestWithParam<std::tuple<FilterCase, bool>> {};
+
+TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) {
+    const auto& [c, keepEveryPair] = GetParam();
+    World world(1);
+    PhysicsWorld& physics = world.Register<PhysicsWorld>();
+    OneStepPerFrame(world);
+    physics.SetKeepEveryPair(keepEveryPair);
+    auto make = [&](const char* name, Thing thing, Ear ear, glm::vec3 at) {
+        GameObject* object = Place(world, name, at);
+        switch (thing) {
+        case Thing::KinematicBox:
+            object->AddComponent<BoxCollider>(glm::vec3(1.0f));
+            object->AddComponent<Rigidbody>()->isKinematic = true;
+            break;
+        case Thing::DynamicBall:
+            object->AddComponent<SphereCollider>(0.5f);
+            object->AddComponent<Rigidbody>();
+            break;
+        case Thing::FrozenBall:
+            object->AddComponent<SphereCollider>(0.5f);
+            object->AddComponent<Rigidbody>()->constraints = Freeze::All;
+            break;
+        case Thing::MeshRoad:
+            object->AddComponent<MeshCollider>(
+                std::vector<glm::vec3>{{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}},
+                std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+            break;
+        case Thing::Trigger:
+            object->AddComponent<BoxCollider>(glm::vec3(3.0f))->isTrigger = true;
+            break;
+        }
+        if (ear == Ear::Contacts)
+            return static_cast<int*>(&object->AddComponent<HearsContacts>()->heard);
+        if (ear == Ear::ContactsOfBodies)
+            return static_cast<int*>(&object->AddComponent<HearsContactsOfBodies>()->heard);
+        if (ear == Ear::Triggers)
+            return static_cast<int*>(&object->AddComponent<HearsTriggers>()->heard);
+        return static_cast<int*>(nullptr);
+    };
+    // The first sits a little into the second (a box's or ball's lower half is below the road's top).
+    int* heardByA = make("A", c.a, c.aHears, {0, 0.45f, 0});
+    int* heardByB = make("B", c.b, c.bHears, {0.3f, 0, 0});
+    world.RunFrames(10);
+
+    EXPECT_EQ(physics.pairCount(), keepEveryPair || c.kept ? 1 : 0);
+    EXPECT_EQ(heardByA ? *heardByA : 0, c.heardByA);
+    EXPECT_EQ(heardByB ? *heardByB : 0, c.heardByB);
+    if (c.a == Thing::DynamicBall && c.b == Thing::MeshRoad) {
+        EXPECT_NEAR(world.FindObject("A")->transform().position().y, 0.5f, 0.02f) << "rests on the road";
+    }
+}
+
+const FilterCase kFilterCases[] = {
+    {"QuietKinematicBoxOnTheRoad", Thing::KinematicBox, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, false},
+    {"KinematicBoxThatHearsContactsOnTheRoad", Thing::KinematicBox, Ear::Contacts, Thing::MeshRoad, Ear::Deaf, true, 1},
+    {"KinematicBoxOnARoadThatHearsContacts", Thing::KinematicBox, Ear::Deaf, Thing::MeshRoad, Ear::Contacts, true, 0,
+     1},
+    {"KinematicBoxThatHearsOnlyTriggersOnTheRoad", Thing::KinematicBox, Ear::Triggers, Thing::MeshRoad, Ear::Deaf,
+     false},
+    {"QuietDynamicBallOnTheRoad", Thing::DynamicBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, true},
+    {"KinematicBoxThatHearsContactsOfBodiesOnTheRoad", Thing::KinematicBox, Ear::ContactsOfBodies, Thing::MeshRoad,
+     Ear::Deaf, false},
+    {"QuietFrozenBallOnTheRoad", Thing::FrozenBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, false},
+    {"TwoQuietKinematicBoxes", Thing::KinematicBox, Ear::Deaf, Thing::KinematicBox, Ear::Deaf, false},
+    {"KinematicBoxThatHearsContactsOfBodiesAgainstAQuietOne", Thing::KinematicBox, Ear::ContactsOfBodies,
+     Thing::KinematicBox, Ear::Deaf, true, 1},
+    {"KinematicBoxThatHearsContactsAgainstAQuietOne", Thing::KinematicBox, Ear::Contacts, Thing::KinematicBox,
+     Ear::Deaf, true, 1},
+    {"QuietTriggerAroundAQuietKinematicBox", Thing::KinematicBox, Ear::Deaf, Thing::Trigger, Ear::Deaf, false},
+    {"TriggerThatHearsAroundAQuietKinematicBox", Thing::KinematicBox, Ear::Deaf, Thing::Trigger, Ear::Triggers, true, 0,
+     1},
+    {"QuietTriggerAroundAKinematicBoxThatHearsTriggers", Thing::KinematicBox, Ear::Triggers, Thing::Trigger, Ear::Deaf,
+     true, 1},
+    {"TriggerThatHearsOnTheRoad", Thing::Trigger, Ear::Triggers, Thing::MeshRoad, Ear::Deaf, true, 1},
+    {"QuietTriggerAroundADynamicBall", Thing::DynamicBall, Ear::Deaf, Thing::Trigger, Ear::Deaf, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PairsTested, ::testing::Combine(::testing::ValuesIn(kFilterCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_EveryPairKept" : "");
+                         });
+
+// Records where the ball was after each physics step, as the physics left it.
+class BallWatch : public Behaviour {
+public:
+    std::vector<glm::vec3> positions; // by step, from step 1
+    const Transform* ball = nullptr;
+
+protected:
+    void OnFrame() override {
+        auto& physics = world().System<PhysicsWorld>();
+        positions.resize(static_cast<size_t>(physics.stepCount()), ball->position());
+    }
+};
+
+// A dynamic body that the simulation moves into a trigger enters it in that very step: falling, or knocked
+// there by a kinematic body within one step.
+class MovedBySimulation : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MovedBySimulation, EntersATriggerInTheStepItReachesIt) {
+    bool rammed = GetParam();
+    World world(1);
+    world.Register<PhysicsWorld>();
+    OneStepPerFrame(world);
+    // Falling: the zone's top is at y = 1. Rammed: its left face is at x = 0.7, a hair from the resting ball.
+    GameObject* zone = Place(world, "Zone", rammed ? glm::vec3(1.7f, 0, 0) : glm::vec3(0, 0, 0));
+    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    GameObject* ball = Place(world, "Bomb", rammed ? glm::vec3(0, 0, 0) : glm::vec3(0, 4, 0));
+    ball->AddComponent<SphereCollider>(0.5f);
+    ball->AddComponent<Rigidbody>()->useGravity = !rammed;
+    GameObject* ram = Place(world, "Car", {-3, 0, 0});
+    ram->AddComponent<BoxCollider>(glm::vec3(1.0f));
+    ram->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* watch = Place(world, "Watch", {50, 0, 0})->AddComponent<BallWatch>();
+    watch->ball = &ball->transform();
+    auto inside = [&](glm::vec3 at) { return rammed ? at.x > 0.2f : at.y < 1.5f; };
+
+    for (int i = 0; i < 60; ++i) {
+        if (rammed && i >= 10)
+            ram->transform().Translate({0.5f, 0, 0}, Space::World);
+        world.Frame();
+    }
+
+    std::vector<int64_t> entered;
+    for (const PhysicsEvent& event : zoneLog->events) {
+        if (event.kind == "enter" && event.other == "Bomb")
+            entered.push_back(event.step);
+    }
+    ASSERT_EQ(entered.size(), 1u);
+    size_t step = static_cast<size_t>(entered[0]);
+    ASSERT_GE(step, 2u);
+    EXPECT_TRUE(inside(watch->positions[step - 1]));
+    EXPECT_FALSE(inside(watch->positions[step - 2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MovedBySimulation, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Rammed" : "Falling"; });
+
+// A ramp rising from y = 0 at z = -5 to y = 4 at z = 5, 10 wide: its box spans all of that, its surface does not.
+std::vector<glm::vec3> RampVertices() {
+    return {{-5, 0, -5}, {5, 0, -5}, {5, 4, 5}, {-5, 4, 5}};
+}
+const std::vector<uint32_t> kRampTriangles{0, 2, 1, 0, 3, 2};
+
+struct RampCase {
+    const char* name;
+    bool rampIsTheTrigger; // else a small trigger box meets the ramp
+    glm::vec3 at;          // the other collider's centre; the surface is at y = 2 + 0.4 z
+    bool entered;
+};
+void PrintTo(const RampCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TriggerOnARamp : public ::testing::TestWithParam<RampCase> {};
+
+TEST_P(TriggerOnARamp, EntersWhereTheSurfaceIsMetNotWhereOnlyTheBoxesMeet) {
+    const RampCase& c = GetParam();
+    World world(1);
+    world.Register<PhysicsWorld>();
+    OneStepPerFrame(world);
+    GameObject* ramp = Place(world, "Ramp", {0, 0, 0});
+    ramp->AddComponent<MeshCollider>(RampVertices(), kRampTriangles)->isTrigger = c.rampIsTheTrigger;
+    GameObject* other = Place(world, "Other", c.at);
+    if (c.rampIsTheTrigger) {
+        other->AddComponent<SphereCollider>(0.5f);
+        other->AddComponent<Rigidbody>()->isKinematic = true;
+    } else {
+        other->AddComponent<BoxCollider>(glm::vec3(1.0f))->isTrigger = true;
+    }
+    auto* log = other->AddComponent<PhysicsLog>();
+    world.RunFrames(3);
+    EXPECT_EQ(log->Count("enter"), c.entered ? 1 : 0);
+}
+
+const RampCase kRampCases[] = {
+    {"BoxThroughTheSurface", false, {0, 2.2f, 0}, true},
+    {"BoxJustAboveTheSurface", false, {0, 2.9f, 0}, false},
+    {"BoxUnderTheSurfaceInsideTheBoxOfTheRamp", false, {0, 0.6f, 3}, false},
+    {"BoxTouchingTheLowEdge", false, {0, 0.4f, -5}, true},
+    {"BallThroughARampTrigger", true, {2, 3.3f, 3}, true},
+    {"BallJustAboveARampTrigger", true, {2, 1.0f, -4}, false},
+    {"BallBelowARampTrigger", true, {2, 0.5f, 4}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, TriggerOnARamp, ::testing::ValuesIn(kRampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where every crate ended up, after four piles of them (four islands of touching bodies) are knocked about on a
+// mesh road by kinematic carts while quiet kinematic cars drive past over the road (pairs that nothing reads).
+std::vector<glm::vec3> KnockedCrates(bool keepEveryPair) {
+    World world(1);
+    PhysicsWorld& physics = world.Register<PhysicsWorld>();
+    physics.SetKeepEveryPair(keepEveryPair);
+    Place(world, "Road", {0, 0, 0})
+        ->AddComponent<MeshCollider>(std::vector<glm::vec3>{{-30, 0, -30}, {30, 0, -30}, {30, 0, 30}, {-30, 0, 30}},
+                                     std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+    std::vector<GameObject*> crates, carts;
+    for (int pile = 0; pile < 4; ++pile) {
+        float z = -9.0f + 6.0f * float(pile);
+        for (int i = 0; i < 9; ++i) {
+            GameObject* crate = Place(world, "Crate", {float(i % 3) * 1.1f, 0.5f + float(i / 3) * 1.05f, z});
+            crate->AddComponent<BoxCollider>(glm::vec3(1.0f));
+            crate->AddComponent<Rigidbody>();
+            crates.push_back(crate);
+        }
+        GameObject* cart = Place(world, "Cart", {-6.0f - float(pile), 0.6f, z + 0.3f});
+        cart->AddComponent<BoxCollider>(glm::vec3(1.2f));
+        cart->AddComponent<Rigidbody>()->isKinematic = true;
+        carts.push_back(cart);
+    }
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* car = Place(world, "Car", {-20.0f + 7.0f * float(i), 0.6f, 18});
+        car->AddComponent<BoxCollider>(glm::vec3(1.8f, 1.4f, 4.0f));
+        car->AddComponent<Rigidbody>()->isKinematic = true;
+        cars.push_back(car);
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        for (GameObject* cart : carts)
+            cart->transform().Translate({0.1f, 0, 0}, Space::World);
+        for (size_t i = 0; i < cars.size(); ++i)
+            cars[i]->transform().Translate({0, 0, i % 2 ? 0.3f : -0.3f}, Space::World);
+        world.Frame();
+    }
+    std::vector<glm::vec3> at;
+    for (GameObject* crate : crates)
+        at.push_back(crate->transform().position());
+    return at;
+}
+
+// The solver's result depends on the order it meets the contacts in; that order is the physics' own, so pairs
+// that nothing reads, kept or left out, never nudge the bodies that do touch.
+TEST(PhysicsWorldTest, DynamicBodiesMoveExactlyTheSameWhetherOrNotIdlePairsAreTested) {
+    std::vector<glm::vec3> filtered = KnockedCrates(false);
+    std::vector<glm::vec3> everyPair = KnockedCrates(true);
+    EXPECT_GT(glm::length(filtered[0] - glm::vec3(0, 0.5f, 0)), 1.0f) << "the pile was knocked about";
+    EXPECT_EQ(filtered, everyPair);
+}
 
 TEST(PhysicsWorldTest, StepsOnlyAsGameTimeAccumulates) {
     World world(1);

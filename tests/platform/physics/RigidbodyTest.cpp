@@ -10,6 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace lr {
 namespace {
 
@@ -172,6 +175,92 @@ TEST(RigidbodyTest, DynamicBodiesPushedByAKinematicOneReportTheContact) {
     EXPECT_GT(car->transform().position().z, 3.0f); // shoved ahead, never passed through
     EXPECT_GT(car->transform().position().z, rider->transform().position().z);
 }
+
+struct WakeCase {
+    const char* name;
+    // Done to the sleeping crate (on the floor, with a kinematic cart parked beside it and the world's physics).
+    void (*wake)(GameObject& crate, GameObject& floor, GameObject& cart, PhysicsWorld& physics);
+    bool moves; // besides waking, it visibly moves off
+};
+void PrintTo(const WakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SleepingCrate : public ::testing::TestWithParam<WakeCase> {};
+
+// A resting dynamic body falls asleep: the simulation stops moving it and stops writing its transform. Anything
+// that changes it, or the solid things around it, wakes it.
+TEST_P(SleepingCrate, RestsUntilSomethingChangesAndThenWakes) {
+    World world(1);
+    PhysicsWorld& physics = world.Register<PhysicsWorld>();
+    GameObject* floor = Place(world, "Road", {0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>(glm::vec3(100, 1, 100));
+    GameObject* crate = Place(world, "Crate", {0, 0.6f, 0});
+    crate->AddComponent<BoxCollider>(glm::vec3(1.0f));
+    auto* body = crate->AddComponent<Rigidbody>();
+    GameObject* cart = Place(world, "Cart", {-3, 0.5f, 0});
+    cart->AddComponent<BoxCollider>(glm::vec3(1.0f));
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+
+    world.Advance(3.0); // lands, settles, and rests for two seconds
+    uint32_t version = crate->transform().poseVersion();
+    glm::vec3 rest = crate->transform().position();
+    world.Advance(1.0);
+    ASSERT_EQ(crate->transform().poseVersion(), version) << "asleep: no longer written";
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    EXPECT_NEAR(rest.y, 0.5f, 0.01f);
+
+    GetParam().wake(*crate, *floor, *cart, physics);
+    world.Advance(0.5);
+    EXPECT_NE(crate->transform().poseVersion(), version) << "awake again";
+    if (GetParam().moves) {
+        EXPECT_GT(glm::length(crate->transform().position() - rest), 0.2f);
+    }
+}
+
+const WakeCase kWakeCases[] = {
+    {"Pushed",
+     [](GameObject& crate, GameObject&, GameObject&, PhysicsWorld&) {
+         crate.GetComponent<Rigidbody>()->AddForce({0, 0, 300});
+     },
+     true},
+    {"GivenAVelocity",
+     [](GameObject& crate, GameObject&, GameObject&, PhysicsWorld&) {
+         crate.GetComponent<Rigidbody>()->SetVelocity({0, 0, 3});
+     },
+     true},
+    {"LiftedByItsTransform",
+     [](GameObject& crate, GameObject&, GameObject&, PhysicsWorld&) {
+         crate.transform().SetPosition({0, 3, 0});
+     },
+     true},
+    {"MadeHeavier",
+     [](GameObject& crate, GameObject&, GameObject&, PhysicsWorld&) { crate.GetComponent<Rigidbody>()->mass = 5.0f; },
+     false},
+    {"FloorSwitchedOff",
+     [](GameObject&, GameObject& floor, GameObject&, PhysicsWorld&) {
+         floor.GetComponent<Collider>()->SetEnabled(false);
+     },
+     true},
+    {"FloorLowered",
+     [](GameObject&, GameObject& floor, GameObject&, PhysicsWorld&) {
+         floor.transform().SetPosition({0, -3, 0});
+     },
+     true},
+    {"CartDrivesIntoIt",
+     [](GameObject&, GameObject&, GameObject& cart, PhysicsWorld&) {
+         cart.transform().SetPosition({-0.8f, 0.5f, 0});
+     },
+     true},
+    {"GravityTurns",
+     [](GameObject&, GameObject&, GameObject&, PhysicsWorld& physics) {
+         physics.SetGravity({0, 9.81f, 0});
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, SleepingCrate, ::testing::ValuesIn(kWakeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lr
