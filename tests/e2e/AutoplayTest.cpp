@@ -50,12 +50,17 @@ TEST_F(AutoplayTest, TheBotsRunRecordsAndItsRecordingReplaysToTheSameLog) {
     EXPECT_THAT(recording, HasSubstr(" press NextLevelButton\n"));
     EXPECT_THAT(recording, MatchesRegex("(.|\n)*frame [0-9]+ move [0-9]+ [0-9]+\n(.|\n)*"));
 
-    ProgramResult replayed = RunProgram({"--headless", "--quiet", "--data-dir", Path("replayed"), "--replay",
-                                         Path("bot.replay"), "--log", Path("replayed.log")},
-                                        scratch);
+    ProgramResult replayed =
+        RunProgram({"--headless", "--quiet", "--data-dir", Path("replayed"), "--replay", Path("bot.replay"), "--log",
+                    Path("replayed.log"), "--state", Path("replayed.json")},
+                   scratch);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(ReadFile(Path("replayed.log")), ReadFile(Path("played.log")));
     EXPECT_EQ(replayed.out, "");
+    // The same game, without the bot to report on.
+    const json again = json::parse(ReadFile(Path("replayed.json")));
+    EXPECT_TRUE(again["autoplay"].is_null());
+    EXPECT_EQ(again["store"], state["store"]);
 }
 
 TEST_F(AutoplayTest, TheBotAndAReplayCannotBothDriveOneRun) {
