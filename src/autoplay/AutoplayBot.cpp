@@ -204,10 +204,10 @@ void AutoplayBot::Ride(const ScreenView& view, std::vector<InputEvent>& events) 
     }
     const ScreenView::Thing& rider = *view.rider;
     if (view.enemyDefeatShown) {
-        // The rider is held still while the enemy goes down; the drag goes back to the press point, so that the
-        // press is anchored there whenever the rider takes it up again.
+        // The rider is held still while the enemy goes down; the finger slides back to the press point, so that
+        // the press is anchored there whenever the rider takes it up again.
         if (_holding)
-            DragTo(_pressPoint.x, events);
+            DragTo(_steering.PointerToward(_pointerX, 0.0f, view.windowSize), events);
         _heldOffset = 0.0f;
         _riderSeen = false;
         return;
