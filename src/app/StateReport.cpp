@@ -13,7 +13,9 @@
 #include "platform/framework/LevelManager.h"
 #include "platform/framework/ObjectPool.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/media/Camera.h"
 #include "platform/media/CameraState.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/AdsSdk.h"
@@ -150,6 +152,14 @@ json DescribeAutoplay(const AutoplayBot& bot) {
     return {{"levelsWon", won}};
 }
 
+// How far the player sees: where the fog is full, and how much laid road lies ahead of the camera.
+json DescribeView(World& world, const ChunkGenerator* road) {
+    const LevelTheme* theme = world.FindFirst<LevelTheme>(true);
+    const Camera* camera = Camera::Main(world);
+    return {{"fogEnd", theme ? json(theme->fogEnd) : json(nullptr)},
+            {"roadAhead", road && camera ? json(road->RoadAhead(camera->transform().position())) : json(nullptr)}};
+}
+
 // Where each of the level's ads is; every one reads "none" until the scene has asked for them.
 json DescribeAds(const AdMobManager& ads) {
     auto status = [](const Ad* ad) { return AdStatusName(ad ? ad->status() : AdStatus::None); };
@@ -270,9 +280,11 @@ nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
     if (std::optional<CameraState> camera = DescribeMainCamera(world)) {
         state["camera"] = Vector(camera->position);
         state["camera"]["fieldOfView"] = camera->fieldOfView;
+        state["camera"]["pitch"] = camera->pitch;
     } else {
         state["camera"] = nullptr;
     }
+    state["view"] = DescribeView(world, road);
     nlohmann::json buttons = nlohmann::json::array();
     if (const UISystem* ui = world.FindSystem<UISystem>()) {
         for (const std::string& name : ui->PressableButtonNames())

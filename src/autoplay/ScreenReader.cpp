@@ -7,6 +7,8 @@
 #include "level/SceneLoader.h"
 #include "level/UIManager.h"
 #include "platform/core/World.h"
+#include "platform/media/Camera.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/sdk/AdsSdk.h"
@@ -184,11 +186,15 @@ void ScreenReader::LookAtRoad(ScreenView& view) {
     if (_world.objectsMade() != _objectsMade)
         FindRoadThings();
     const float riderZ = rider->transform().position().z;
+    float sightAhead = kSightAhead;
+    const LevelTheme* theme = _world.FindFirst<LevelTheme>(true);
+    if (const Camera* camera = Camera::Main(_world); theme && camera)
+        sightAhead = camera->transform().position().z + theme->fogEnd - riderZ;
     auto look = [&](std::vector<Ref<GameObject>>& objects, std::vector<ScreenView::Thing>& seen, enum Look how) {
         std::erase_if(objects, [](const Ref<GameObject>& object) { return !object; });
         for (const Ref<GameObject>& object : objects) {
             const float ahead = object->transform().position().z - riderZ;
-            if (ahead < -kSightBehind || ahead > kSightAhead)
+            if (ahead < -kSightBehind || ahead > sightAhead)
                 continue;
             if (std::optional<ScreenView::Thing> thing = Drawn(*object, how))
                 seen.push_back(*thing);

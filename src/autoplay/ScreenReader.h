@@ -19,7 +19,7 @@ class ScreenReader {
 public:
     // Along the road, the stretch in sight around the rider: what lies beyond it is not looked at.
     static constexpr float kSightBehind = 15.0f;
-    static constexpr float kSightAhead = 90.0f;
+    static constexpr float kSightAhead = 150.0f;
 
     explicit ScreenReader(World& world) : _world(world) {}
 

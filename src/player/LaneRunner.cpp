@@ -12,6 +12,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/ui/UISystem.h"
 #include "road/ChunkGenerator.h"
 #include "settings/VibrationManager.h"
 
@@ -207,10 +208,10 @@ void LaneRunner::UpdatePosture() {
 
 float LaneRunner::GetDeltaX() {
     const Input& input = world().input();
-    // An anchor x of 0 counts as no anchor.
+    // The anchors are window pixels, as the pointer gives them; an anchor x of 0 counts as no anchor.
     if (input.IsHeld(0) || input.IsHeld(1)) {
         if (_lastMousePosition.x != 0.0f)
-            return input.pointer().x - _lastMousePosition.x;
+            return ReferencePixels(input.pointer().x - _lastMousePosition.x);
         _lastMousePosition = input.pointer();
     } else {
         _lastMousePosition = glm::vec2(0.0f);
@@ -218,12 +219,18 @@ float LaneRunner::GetDeltaX() {
     if (input.touchCount() > 0) {
         const glm::vec2 first = input.touches().front().position;
         if (_lastTouchPosition.x != 0.0f)
-            return first.x - _lastTouchPosition.x;
+            return ReferencePixels(first.x - _lastTouchPosition.x);
         _lastTouchPosition = first;
     } else {
         _lastTouchPosition = glm::vec2(0.0f);
     }
     return 0.0f;
+}
+
+float LaneRunner::ReferencePixels(float windowPixels) const {
+    // A world without screens has no window to scale from: its pixels are reference pixels.
+    const UISystem* ui = world().FindSystem<UISystem>();
+    return ui ? windowPixels / ui->referenceScale() : windowPixels;
 }
 
 void LaneRunner::MoveToNextSpline() {

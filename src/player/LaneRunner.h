@@ -37,7 +37,7 @@ public:
     Ref<GameObject> ReviveParticle;
     Ref<GameObject> WinParticle;
     Ref<Animator> anim;            // takes the triggers "on" and "off"
-    float HorizontalSpeed = 0.03f; // world units of sideways movement per pixel of drag, per frame
+    float HorizontalSpeed = 0.03f; // world units of sideways movement per reference pixel of drag, per frame
     float MaxSpeed = 20;           // follow speed while the screen is held
     float MinSpeed = 10;           // follow speed while released
     Ref<SplineFollower> follower;
@@ -78,7 +78,9 @@ public:
     static LaneRunner* Instance(World& world);
 
     float ZPosition() const;
-    // The drag offset in pixels from where the press began; the first frame of a press anchors and gives 0.
+    // The drag offset from where the press began, in pixels of the 540x960 reference screen (UISystem's
+    // referenceScale), so that a gesture steers alike on every screen; the first frame of a press anchors and
+    // gives 0.
     float GetDeltaX();
     template <class T> T GetValueByTurn(T leftValue, T rightValue, T forwardValue) const {
         switch (_currentTurn) {
@@ -119,6 +121,7 @@ private:
     void TakePoses(); // the rest and turn poses of the frame, the bike and the hips
     void UpdateFieldOfView(float now);
     void UpdatePosture(); // frame, bike and hips toward the goals of this frame's turn and lean
+    float ReferencePixels(float windowPixels) const;
     // The rider the level run controller holds (this one), for enabling and disabling.
     LaneRunner& ControlledRider();
     void SetMeshRenderersEnabled(GameObject& root, bool enabled);

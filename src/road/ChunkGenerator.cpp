@@ -61,6 +61,61 @@ void ChunkGenerator::SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars,
     }
 }
 
+std::vector<const SplinePath*> ChunkGenerator::LivePaths() const {
+    std::vector<const SplinePath*> paths;
+    for (const Ref<SplinePath>& path : chunkComputers) {
+        if (const SplinePath* live = path.get(); live && live->valid())
+            paths.push_back(live);
+    }
+    return paths;
+}
+
+ChunkGenerator::RoadPlace ChunkGenerator::Locate(const std::vector<const SplinePath*>& paths, float z) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const SplinePath& path = *paths[i];
+        const float start = path.EvaluatePosition(0.0).z;
+        if (i == 0 && z < start)
+            return {0, static_cast<double>(z - start)};
+        const float end = path.EvaluatePosition(1.0).z;
+        if (z > end)
+            continue;
+        // A chunk's path only climbs and falls as it runs along z, so its z grows with the fraction.
+        double low = 0.0, high = 1.0;
+        for (int step = 0; step < 40; ++step) {
+            const double middle = (low + high) / 2.0;
+            (path.EvaluatePosition(middle).z < z ? low : high) = middle;
+        }
+        return {i, path.DistanceAtPercent((low + high) / 2.0)};
+    }
+    const SplinePath& last = *paths.back();
+    return {paths.size() - 1, last.CalculateLength() + static_cast<double>(z - last.EvaluatePosition(1.0).z)};
+}
+
+glm::vec3 ChunkGenerator::PointAlongRoad(glm::vec3 from, double distance) const {
+    const std::vector<const SplinePath*> paths = LivePaths();
+    if (paths.empty())
+        return from;
+    RoadPlace place = Locate(paths, from.z);
+    double along = place.distance + distance;
+    size_t i = place.path;
+    while (along > paths[i]->CalculateLength() && i + 1 < paths.size())
+        along -= paths[i++]->CalculateLength();
+    while (along < 0.0 && i > 0)
+        along += paths[--i]->CalculateLength();
+    return paths[i]->EvaluatePosition(paths[i]->PercentAtDistance(along));
+}
+
+double ChunkGenerator::RoadAhead(glm::vec3 from) const {
+    const std::vector<const SplinePath*> paths = LivePaths();
+    if (paths.empty())
+        return 0.0;
+    const RoadPlace place = Locate(paths, from.z);
+    double ahead = -place.distance;
+    for (size_t i = place.path; i < paths.size(); ++i)
+        ahead += paths[i]->CalculateLength();
+    return ahead;
+}
+
 Routine ChunkGenerator::DespawnOldChunk() {
     co_await Wait::GameSeconds(1.0);
     if (chunkComputers.empty())

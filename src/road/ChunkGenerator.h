@@ -21,10 +21,30 @@ public:
 
     void SpawnChunk(int chunkIndex, bool despawnOld, bool spawnCars, bool firstChunk);
 
+    // --- The laid road as a whole, for the camera and the run summary ----------------------------------------
+    // The road runs along +z, so a world point stands over the road where the road's z is its own.
+    //
+    // The road's point `distance` world units along it (back when negative) from where `from` stands over it,
+    // across chunks, kept within the laid road; `from` itself when no road is laid.
+    glm::vec3 PointAlongRoad(glm::vec3 from, double distance) const;
+    // World units along the road from where `from` stands over it to the far end of the laid road: past the
+    // road's end this is negative, and before its start it counts the way to the start too. 0 when no road is
+    // laid.
+    double RoadAhead(glm::vec3 from) const;
+
 protected:
     void OnCreate() override; // lays the first two chunks before any scene-start step
 
 private:
+    // Where a z lies along the live paths: on `path` (an index into them), `distance` world units from its start;
+    // before the first path's start the distance is negative, past the last one's end it is beyond its length.
+    struct RoadPlace {
+        size_t path = 0;
+        double distance = 0.0;
+    };
+    std::vector<const SplinePath*> LivePaths() const;
+    static RoadPlace Locate(const std::vector<const SplinePath*>& paths, float z);
+
     Routine DespawnOldChunk();
 };
 

@@ -78,7 +78,12 @@ GameObject* ChunkTemplates::Make(World& world, const ChunkKind& kind, const Leve
     traffic->maxCarsOnSpline = level.maxCarsOnSpline;
     traffic->SetEnabled(false); // the chunk generator switches it on when it lays the chunk
 
-    pathObject->AddComponent<MeshRenderer>(Mesh::Generated(RoadMesh::Surface(*path, level.theme)));
+    // The road is drawn in sections, so that only the ones in view and short of the fog are drawn.
+    std::vector<MeshGeometry> sections = RoadMesh::Sections(*path, level.theme, SceneTuning::kRoadSectionLength);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        GameObject* section = world.CreateObject("Road" + std::to_string(i), &pathObject->transform());
+        section->AddComponent<MeshRenderer>(Mesh::Generated(std::move(sections[i])));
+    }
     CollisionMesh collision = RoadMesh::Collision(*path);
     pathObject->AddComponent<MeshCollider>(std::move(collision.vertices), std::move(collision.indices));
 

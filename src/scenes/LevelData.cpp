@@ -29,7 +29,7 @@ bool ParseChunkKind(const std::string& name, const json& value, const std::strin
     kind.name = name;
     auto lengthRule = "a number from " + std::to_string(int(LevelData::kMinChunkLength)) + " to " +
                       std::to_string(int(LevelData::kMaxChunkLength)) +
-                      " (a chunk must take the rider more than a second)";
+                      " (the chunk ahead of the rider must reach past the fog)";
     if (!check.Number("length", LevelData::kMinChunkLength, LevelData::kMaxChunkLength, false, kind.length,
                       lengthRule) ||
         !check.Integer("hills", 0, 8, kind.hills) ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/SceneTuning.h"
+
 #include <glm/glm.hpp>
 
 #include <filesystem>
@@ -63,13 +65,14 @@ class LevelData {
 public:
     static constexpr int kFormat = 1;
     static constexpr const char* kFileName = "levels.json";
-    // A chunk must take the rider more than one second (the hand-over needs it), even at the win coast of 50
-    // units per second.
-    static constexpr float kMinChunkLength = 60.0f;
+    // Only two chunks are laid at a time, so the one ahead of the rider must reach past the end of the fog on its
+    // own: the end of the road and each chunk laid beyond it then stay out of sight. (That also makes a chunk
+    // take the rider more than the one second the hand-over needs, even at the win coast of 50 units a second.)
+    static constexpr float kMinChunkLength = SceneTuning::kFogEnd;
     static constexpr float kMaxChunkLength = 400.0f;
     static constexpr float kMaxRiderSpeed = 45.0f;
     static constexpr float kMaxHillSlope = 0.4f; // steepest rise per unit along the road
-    static constexpr int kMaxCarsOnSpline = 12;
+    static constexpr int kMaxCarsOnSpline = 30;
     static constexpr float kMinVolleyWait = 2.0f; // the enemy's marker warns of a volley this long before it
 
     // A larger file is not a level file (the shipped one is a few kilobytes).

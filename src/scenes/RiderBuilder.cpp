@@ -14,6 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/TweenAnimation.h"
+#include "player/CameraRig.h"
 #include "player/LaneRunner.h"
 #include "player/ShieldControl.h"
 #include "scenes/SceneTuning.h"
@@ -140,8 +141,18 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     }
     rig.worldHearts = hearts;
 
-    // The main camera rides behind the rider and shakes on a hit.
-    GameObject* cameraRig = Part(world, "CameraRig", *rider, T::kCameraRigOffset);
+    // The main camera rides behind the rider on a rig of its own, which follows the rider with an eased height and
+    // pitch; the camera shakes on a hit.
+    GameObject* cameraRig = world.CreateObject("CameraRig");
+    auto* follow = cameraRig->AddComponent<CameraRig>();
+    follow->target = rider;
+    follow->offset = T::kCameraRigOffset;
+    follow->heightSeconds = T::kCameraHeightSeconds;
+    follow->pitchSeconds = T::kCameraPitchSeconds;
+    follow->maxPitchSpeed = T::kCameraMaxPitchSpeed;
+    follow->lookAhead = T::kCameraLookAhead;
+    follow->slopeShare = T::kCameraSlopeShare;
+    cameraRig->transform().SetPosition(rider->transform().position() + T::kCameraRigOffset);
     GameObject* cameraObject =
         Part(world, "Main Camera", *cameraRig, T::kCameraOffset - T::kCameraRigOffset, {T::kCameraPitch, 0, 0});
     cameraObject->SetTag("MainCamera");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lr {
 
@@ -22,37 +23,47 @@ struct Frame {
     glm::vec3 At(float x, float lift) const { return origin + right * x + up * lift; }
 };
 
+// Rows [first, last] of the road, by index.
+struct RowSpan {
+    int first = 0;
+    int last = -1;
+    bool empty() const { return last <= first; } // a band needs two rows
+    RowSpan Within(RowSpan other) const { return {std::max(first, other.first), std::min(last, other.last)}; }
+};
+
 class Builder {
 public:
     explicit Builder(const SplinePath& path) : _path(path), _length(path.CalculateLength()) {}
 
     float length() const { return _length; }
 
-    Frame FrameAt(double distance) const {
-        SplinePose pose = _path.Evaluate(_path.PercentAtDistance(distance));
-        const Transform& own = _path.transform();
-        return {own.InverseTransformPoint(pose.position), glm::normalize(own.InverseTransformDirection(pose.right())),
-                glm::normalize(own.InverseTransformDirection(pose.up))};
-    }
-
-    // Rows every `step` along the path, the last one exactly at the end.
-    std::vector<double> Rows(float step) const {
-        int count = std::max(1, static_cast<int>(std::ceil(_length / step)));
-        std::vector<double> rows;
+    // Rows every `step` along the path, the last one exactly at the end; their frames are worked out once.
+    void LayRows(float step) {
+        const int count = std::max(1, static_cast<int>(std::ceil(_length / step)));
+        _rowStep = static_cast<double>(_length) / count;
+        _rows.clear();
         for (int i = 0; i <= count; ++i)
-            rows.push_back(static_cast<double>(_length) * i / count);
-        return rows;
+            _rows.push_back(FrameAt(_rowStep * i));
+    }
+    int lastRow() const { return static_cast<int>(_rows.size()) - 1; }
+    RowSpan AllRows() const { return {0, lastRow()}; }
+    // The rows from distance d0 to d1 along the path, each end at the row nearest it.
+    RowSpan RowsBetween(double d0, double d1) const {
+        auto row = [&](double d) { return std::clamp(static_cast<int>(std::lround(d / _rowStep)), 0, lastRow()); };
+        return {row(d0), row(d1)};
     }
 
-    // A band from x0 to x1 (x0 < x1) over the given rows, sharing vertices along the road.
-    void Strip(const std::vector<double>& rows, float x0, float x1, float lift, glm::vec4 color) {
-        uint32_t first = static_cast<uint32_t>(_geometry.vertices.size());
-        for (double distance : rows) {
-            Frame frame = FrameAt(distance);
+    // A band from x0 to x1 (x0 < x1) over a span of rows, sharing vertices along the road.
+    void Strip(RowSpan rows, float x0, float x1, float lift, glm::vec4 color) {
+        if (rows.empty())
+            return;
+        const uint32_t first = static_cast<uint32_t>(_geometry.vertices.size());
+        for (int i = rows.first; i <= rows.last; ++i) {
+            const Frame& frame = _rows[static_cast<size_t>(i)];
             Vertex(frame.At(x0, lift), frame.up, color);
             Vertex(frame.At(x1, lift), frame.up, color);
         }
-        for (uint32_t i = 0; i + 1 < rows.size(); ++i) {
+        for (uint32_t i = 0; i < static_cast<uint32_t>(rows.last - rows.first); ++i) {
             uint32_t a = first + 2 * i; // near left
             // Clockwise seen from above: near left, far left, near right; near right, far left, far right.
             Triangle(a, a + 2, a + 1);
@@ -60,14 +71,15 @@ public:
         }
     }
 
-    // A flat block from distance d0 to d1 along the road.
-    void Block(double d0, double d1, float x0, float x1, float lift, glm::vec4 color) {
-        Strip({d0, d1}, x0, x1, lift, color);
-    }
-
-    MeshGeometry Take() { return std::move(_geometry); }
+    MeshGeometry Take() { return std::exchange(_geometry, {}); }
 
 private:
+    Frame FrameAt(double distance) const {
+        SplinePose pose = _path.Evaluate(_path.PercentAtDistance(distance));
+        const Transform& own = _path.transform();
+        return {own.InverseTransformPoint(pose.position), glm::normalize(own.InverseTransformDirection(pose.right())),
+                glm::normalize(own.InverseTransformDirection(pose.up))};
+    }
     void Vertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color) {
         _geometry.vertices.push_back(position);
         _geometry.normals.push_back(normal);
@@ -77,8 +89,46 @@ private:
 
     const SplinePath& _path;
     float _length;
+    double _rowStep = 1.0;
+    std::vector<Frame> _rows;
     MeshGeometry _geometry;
 };
+
+// Lays the rows of `section` of the road: verges, surface, kerbs and paint.
+void LaySection(Builder& road, RowSpan section, const LevelColors& colors) {
+    const float leftKerb = T::kRoadLeft - T::kKerbWidth;
+    const float rightKerb = T::kRoadRight + T::kKerbWidth;
+    road.Strip(section, leftKerb - T::kVergeWidth, leftKerb, 0.0f, colors.ground);
+    road.Strip(section, rightKerb, rightKerb + T::kVergeWidth, 0.0f, colors.ground);
+    road.Strip(section, T::kRoadLeft, T::kRoadRight, 0.0f, colors.road);
+
+    // The kerb blocks and the dashes count from the path's start, so that they run on across sections.
+    const glm::vec4 white(1.0f);
+    int block = 0;
+    for (double d = 0.0; d < road.length(); d += T::kKerbStripe, ++block) {
+        const RowSpan rows = road.RowsBetween(d, d + T::kKerbStripe).Within(section);
+        const glm::vec4 color = block % 2 == 0 ? colors.edge : white;
+        road.Strip(rows, leftKerb, T::kRoadLeft, T::kMarkingLift, color);
+        road.Strip(rows, T::kRoadRight, rightKerb, T::kMarkingLift, color);
+    }
+
+    const float half = T::kLineWidth / 2.0f;
+    for (float x : {T::kRoadLeft + T::kEdgeLineInset, T::kRoadRight - T::kEdgeLineInset})
+        road.Strip(section, x - half, x + half, T::kMarkingLift, colors.marking);
+    const std::vector<float> dividers = RoadMesh::LaneDividers();
+    for (size_t i = 0; i < dividers.size(); ++i) {
+        const float x = dividers[i];
+        if (i + 1 == T::kOncomingLanes) { // the centre line: two solid lines
+            for (float line : {x - T::kCentreLineGap / 2.0f - half, x + T::kCentreLineGap / 2.0f + half})
+                road.Strip(section, line - half, line + half, T::kMarkingLift, colors.marking);
+            continue;
+        }
+        for (double d = T::kDashGap / 2.0; d < road.length(); d += T::kDashLength + T::kDashGap) {
+            road.Strip(road.RowsBetween(d, d + T::kDashLength).Within(section), x - half, x + half, T::kMarkingLift,
+                       colors.marking);
+        }
+    }
+}
 
 } // namespace
 
@@ -103,45 +153,41 @@ std::vector<float> RoadMesh::LaneDividers() {
     return dividers;
 }
 
+float RoadMesh::CentreLine() {
+    return LaneDividers()[T::kOncomingLanes - 1];
+}
+
 MeshGeometry RoadMesh::Surface(const SplinePath& path, const LevelColors& colors) {
     Builder road(path);
     if (!(road.length() > 0.0f))
         return {};
-    const std::vector<double> rows = road.Rows(T::kMeshStep);
-    const float leftKerb = T::kRoadLeft - T::kKerbWidth;
-    const float rightKerb = T::kRoadRight + T::kKerbWidth;
-
-    road.Strip(rows, leftKerb - T::kVergeWidth, leftKerb, 0.0f, colors.ground);
-    road.Strip(rows, rightKerb, rightKerb + T::kVergeWidth, 0.0f, colors.ground);
-    road.Strip(rows, T::kRoadLeft, T::kRoadRight, 0.0f, colors.road);
-
-    const glm::vec4 white(1.0f);
-    int block = 0;
-    for (double d = 0.0; d < road.length(); d += T::kKerbStripe, ++block) {
-        double end = std::min<double>(d + T::kKerbStripe, road.length());
-        glm::vec4 color = block % 2 == 0 ? colors.edge : white;
-        road.Block(d, end, leftKerb, T::kRoadLeft, T::kMarkingLift, color);
-        road.Block(d, end, T::kRoadRight, rightKerb, T::kMarkingLift, color);
-    }
-
-    const float half = T::kLineWidth / 2.0f;
-    for (float x : {T::kRoadLeft + T::kEdgeLineInset, T::kRoadRight - T::kEdgeLineInset})
-        road.Strip(rows, x - half, x + half, T::kMarkingLift, colors.marking);
-    for (float x : LaneDividers()) {
-        for (double d = T::kDashGap / 2.0; d < road.length(); d += T::kDashLength + T::kDashGap) {
-            road.Block(d, std::min<double>(d + T::kDashLength, road.length()), x - half, x + half, T::kMarkingLift,
-                       colors.marking);
-        }
-    }
+    road.LayRows(T::kMeshStep);
+    LaySection(road, road.AllRows(), colors);
     return road.Take();
+}
+
+std::vector<MeshGeometry> RoadMesh::Sections(const SplinePath& path, const LevelColors& colors, float length) {
+    Builder road(path);
+    if (!(road.length() > 0.0f))
+        return {};
+    road.LayRows(T::kMeshStep);
+    const int count = std::max(1, static_cast<int>(std::lround(road.length() / std::max(length, T::kMeshStep))));
+    std::vector<MeshGeometry> sections;
+    for (int i = 0; i < count; ++i) {
+        const double d0 = static_cast<double>(road.length()) * i / count;
+        const double d1 = static_cast<double>(road.length()) * (i + 1) / count;
+        LaySection(road, road.RowsBetween(d0, d1), colors);
+        sections.push_back(road.Take());
+    }
+    return sections;
 }
 
 CollisionMesh RoadMesh::Collision(const SplinePath& path) {
     Builder road(path);
     if (!(road.length() > 0.0f))
         return {};
-    road.Strip(road.Rows(T::kCollisionStep), T::kRoadLeft - T::kKerbWidth, T::kRoadRight + T::kKerbWidth, 0.0f,
-               glm::vec4(1.0f));
+    road.LayRows(T::kCollisionStep);
+    road.Strip(road.AllRows(), T::kRoadLeft - T::kKerbWidth, T::kRoadRight + T::kKerbWidth, 0.0f, glm::vec4(1.0f));
     MeshGeometry geometry = road.Take();
     return {std::move(geometry.vertices), std::move(geometry.indices)};
 }

@@ -15,26 +15,28 @@ struct SceneTuning {
     static constexpr float kKerbWidth = 0.8f;
     static constexpr float kKerbStripe = 2.0f;    // length of one coloured or white kerb block
     static constexpr float kVergeWidth = 45.0f;   // ground beside the kerbs
-    static constexpr float kLineWidth = 0.2f;     // edge lines and lane dashes
+    static constexpr float kLineWidth = 0.2f;     // edge lines, lane dashes and each of the centre lines
+    static constexpr float kCentreLineGap = 0.3f; // between the two lines of the centre
     static constexpr float kEdgeLineInset = 0.5f; // edge line from the road's edge
     static constexpr float kDashLength = 3.0f;
     static constexpr float kDashGap = 4.0f;
-    static constexpr float kMarkingLift = 0.02f; // paint sits this far above the surface
-    static constexpr float kMeshStep = 1.0f;     // road mesh rows along the path
+    static constexpr float kMarkingLift = 0.02f;       // paint sits this far above the surface
+    static constexpr float kMeshStep = 1.0f;           // road mesh rows along the path
+    static constexpr float kRoadSectionLength = 40.0f; // the road is drawn in pieces about this long
     static constexpr float kCollisionStep = 2.0f;
     static constexpr float kPathPointStep = 5.0f; // control points of a chunk path
     static constexpr float kLeadInLength = 40.0f; // road drawn behind the first chunk, under the waiting camera
     static constexpr int kTreesPerChunkSide = 4;
 
     // --- Rider -----------------------------------------------------------------------------------------------------
-    static constexpr float kRiderStartX = 6.5f;      // between the oncoming lane at 2 and the lane at 11
+    static constexpr float kRiderStartX = 11.0f;     // in the nearer of the two lanes riding the road's way
     static constexpr float kLeftEdgeBorder = -18.0f; // 1.5 inside the road's edges, past the middle of either
     static constexpr float kRightEdgeBorder = 23.0f; // outer lane
-    static constexpr float kHorizontalSpeed = 0.02f; // units per pixel of drag, per frame
+    static constexpr float kHorizontalSpeed = 0.02f; // units per reference pixel of drag, per frame
     static constexpr float kMaxFieldOfView = 75.0f;
     static constexpr float kCameraFieldOfView = 60.0f;
     static constexpr float kTimeToUpdateCamera = 0.5f;
-    // The posture: a drag of 100 / kAnimationCoef pixels (about a third of the usual 100) leans fully, so that a
+    // The posture: a drag of 100 / kAnimationCoef reference pixels (a third of the usual 100) leans fully, so that a
     // steady steer already shows; dust rises past half of that.
     static constexpr float kAnimationCoef = 3.0f;
     static constexpr float kPostureTimeToRotate = 0.35f; // frame, bike and hips settle this fast
@@ -50,12 +52,19 @@ struct SceneTuning {
     static constexpr float kExplosionSeconds = 1.5f;
     static constexpr int kMaxPlayerHealth = 3;
     // High behind the rider, so that the lanes ahead and the cars coming show across the narrow portrait view.
-    static constexpr glm::vec3 kCameraOffset{0.0f, 9.5f, -12.5f};
-    static constexpr float kCameraPitch = 22.0f; // degrees down
-    // The camera's parent, beside and below the rider. The win swings the camera along a path in its parent's space
-    // that ends at (1.3, 4.3, 5) facing (11, 127, 0) degrees; from here that end is 9 units ahead and to the left
-    // of the rider, looking back at it.
+    static constexpr glm::vec3 kCameraOffset{0.0f, 9.5f, -11.0f};
+    static constexpr float kCameraPitch = 20.0f; // degrees down
+    // The camera's rig (CameraRig), beside and below the rider. The win swings the camera along a path in the rig's
+    // space that ends at (1.3, 4.3, 5) facing (11, 127, 0) degrees; from here that end is 9 units ahead and to the
+    // left of the rider, looking back at it.
     static constexpr glm::vec3 kCameraRigOffset{-8.36f, -1.38f, 0.32f};
+    // The rig follows the rider's height over about a fifth of a second and tilts over less than half a second, at
+    // most 20 degrees a second, by most of the road's rise over the next 20 to 60 units.
+    static constexpr float kCameraHeightSeconds = 0.2f;
+    static constexpr float kCameraPitchSeconds = 0.3f;
+    static constexpr float kCameraMaxPitchSpeed = 20.0f;
+    static constexpr float kCameraLookAhead = 40.0f;
+    static constexpr float kCameraSlopeShare = 0.8f;
     static constexpr float kCameraFar = 400.0f;
 
     // --- Traffic -----------------------------------------------------------------------------------------------------
@@ -111,8 +120,10 @@ struct SceneTuning {
     static constexpr float kWorldHeartsHeight = 2.8f; // above the rider
 
     // --- Fog, read by the renderer through LevelTheme --------------------------------------------------------------
-    static constexpr float kFogStart = 90.0f;
-    static constexpr float kFogEnd = 260.0f;
+    // Full by kFogEnd from the camera, so that the far end of the laid road, at least a whole chunk ahead of the
+    // rider (LevelData::kMinChunkLength) and more ahead of the camera behind it, is never seen.
+    static constexpr float kFogStart = 60.0f;
+    static constexpr float kFogEnd = 200.0f;
 };
 
 } // namespace lr

@@ -111,18 +111,22 @@ TEST(AutoplayBotTest, WhenTheMarkerWarnsOfAVolleyItRidesInTheDamageZoneButOffThe
         Enemy* e = enemy();
         return e && !e->enemyDying && e->targetImage && e->targetImage->sprite == e->bomb;
     };
-    // Along behind the enemy as its marker warns, the first enemy beaten so that bombs would hurt.
-    ASSERT_TRUE(w.PlayUntil([&] { return w.world.Singleton<EnemySpawner>()->enemiesOnLevel == 1 && warned(); }, 2.0));
+    auto gap = [&] { return enemy()->transform().position() - w.rider().transform().position(); };
+    auto close = [&] { return gap().z > 0.0f && gap().z < 20.0f; };
+    // Close behind the last enemy, the first beaten so that bombs would hurt; it starts half a chunk ahead and
+    // takes a while to catch, so its next volley is brought forward to come while the bot is on its tail.
+    ASSERT_TRUE(w.PlayUntil([&] { return w.world.Singleton<EnemySpawner>()->enemiesOnLevel == 1 && close(); }, 2.0));
+    enemy()->timeBombSpawn = std::min(enemy()->timeBombSpawn, Enemy::kBombWarningSeconds + 0.1f);
+    ASSERT_TRUE(w.PlayUntil(warned, 0.1));
     int onTheLine = 0, behind = 0;
     while (warned()) {
         w.world.Frame();
         Enemy* e = enemy();
         if (!e || e->enemyDying)
             break;
-        const glm::vec3 gap = e->transform().position() - w.rider().transform().position();
-        if (gap.z > 0.0f && gap.z < 20.0f) {
+        if (close()) {
             ++behind;
-            onTheLine += std::abs(gap.x) < 1.0f ? 1 : 0;
+            onTheLine += std::abs(gap().x) < 1.0f ? 1 : 0;
         }
     }
     ASSERT_GT(behind, 30) << "the bot was not riding close behind the enemy";

@@ -22,12 +22,12 @@ constexpr const char* kWinAndDouble = R"(lanerider-replay 1
 seed 4
 frame 30 press StartButton
 frame 60 down 270 700
-frame 1150 up
-frame 1160 press AdCloseButton
-frame 1170 press CoinsAdButton
-frame 1500 press AdCloseButton
-frame 1510 press CoinsAdButton
-end 1550
+frame 1910 up
+frame 1920 press AdCloseButton
+frame 1930 press CoinsAdButton
+frame 2260 press AdCloseButton
+frame 2270 press CoinsAdButton
+end 2310
 )";
 
 class AdsTest : public ::testing::Test {

@@ -6,12 +6,30 @@
 
 #include <chrono>
 #include <csignal>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace lr::test {
 namespace {
 
 using ::testing::HasSubstr;
+
+// The processor time a running child has used, user and system, from /proc; 0 once it is gone.
+double ProcessorSeconds(pid_t pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')'); // the command name may hold spaces
+    if (name == std::string::npos)
+        return 0.0;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    for (int i = 3; i < 14 && fields >> field; ++i) {
+    } // fields 3..13 come before utime (14) and stime (15)
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -211,13 +229,15 @@ TEST_F(CommandLineTest, TerminationSignalsEndTheRunCleanly) {
         std::filesystem::remove(scratch / "out.txt"); // the last run's output must not be taken for this one's
         pid_t pid = StartProgram({"--headless", "--data-dir", dataDir, "--state", state}, scratch / "out.txt",
                                  scratch / "err.txt");
-        // Signalled while it plays: once the boot scene has started, and a little after (a start under the
-        // sanitizers takes a while).
+        // Signalled while it plays: once the boot scene has started and the program has had a fifth of a second
+        // of processor time since, however busy the machine is (a start under the sanitizers takes a while).
         for (int waited = 0;
              waited < 1000 && ReadFile(scratch / "out.txt").find("fb_mobile_activate_app") == std::string::npos;
              ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const double started = ProcessorSeconds(pid);
+        for (int waited = 0; waited < 1000 && ProcessorSeconds(pid) < started + 0.2; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::kill(pid, signal);
         ProgramResult result = WaitProgram(pid, scratch / "out.txt", scratch / "err.txt");
         EXPECT_EQ(result.exitCode, 0) << signal << result.err;

@@ -85,9 +85,13 @@ TEST(CrashAndPickupRunTest, AfterTheFirstEnemyTrafficCostsAHeartAPerHitUntilTheG
         EXPECT_EQ(game.log->Count("Player get damage"), hit);
 
         const glm::quat knockedAt = car->transform().rotation();
+        const glm::vec3 flungFrom = car->transform().position();
         game.world.Advance(0.5);
         ASSERT_TRUE(car);
-        EXPECT_LT(std::abs(glm::dot(car->transform().rotation(), knockedAt)), 0.99f) << "it tumbles";
+        // Head on, the rider ploughing on scoops the car up and ahead of it; from behind or the side it rolls away.
+        const bool tumbles = std::abs(glm::dot(car->transform().rotation(), knockedAt)) < 0.99f;
+        const bool flung = glm::distance(car->transform().position(), flungFrom) > 2.0f;
+        EXPECT_TRUE(tumbles || flung) << "it is knocked out of the traffic";
         if (hit == 3)
             break;
         // Its chunk may take it sooner, once the rider has left the chunk behind.

@@ -100,7 +100,7 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_EQ(chasing["enemiesOnLevel"], 1);
     EXPECT_EQ(chasing["coinsTotalCollected"], 0);
 
-    json won = Play(1, events, 1500, kHoldingSeed);
+    json won = Play(1, events, 1920, kHoldingSeed);
     ASSERT_TRUE(Won(won)) << won["screens"];
     EXPECT_EQ(won["scene"], "Level1");
     EXPECT_EQ(won["isGameStarted"], false);
@@ -125,10 +125,10 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_THAT(analytics, HasSubstr("af_level_1_finish"));
     EXPECT_THAT(analytics, HasSubstr("fb_level_1_finish"));
 
-    events.push_back(Frame(1490, "up"));
-    events.push_back(Frame(1495, "press AdCloseButton"));
-    events.push_back(Frame(1500, "press NextLevelButton"));
-    json next = Play(1, events, 1560, kHoldingSeed);
+    events.push_back(Frame(1910, "up"));
+    events.push_back(Frame(1915, "press AdCloseButton"));
+    events.push_back(Frame(1920, "press NextLevelButton"));
+    json next = Play(1, events, 1980, kHoldingSeed);
     EXPECT_EQ(next["scene"], "Level2");
     EXPECT_EQ(next["store"]["level"], 2);
     EXPECT_EQ(next["store"]["levelsComplete"], 1);

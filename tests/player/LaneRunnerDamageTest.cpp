@@ -126,7 +126,7 @@ TEST(LaneRunnerDamageTest, TheLastHeartKillsTheRiderAndTheGameOverScreenFollows)
     GameObject* explosion = scene.world.FindObject("Explosion");
     ASSERT_NE(explosion, nullptr);
     EXPECT_NEAR(glm::distance(explosion->transform().position(), centre), 0.0f, 1e-4f);
-    EXPECT_NEAR(centre.y, scene.rider().transform().position().y + scene.capsule().center.y, 1e-4f)
+    EXPECT_NEAR(glm::distance(centre, scene.rider().transform().TransformPoint(scene.capsule().center)), 0.0f, 1e-4f)
         << "the capsule's centre";
 
     const float z = scene.rider().ZPosition();

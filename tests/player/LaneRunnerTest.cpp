@@ -3,6 +3,7 @@
 #include "enemy/EnemySpawner.h"
 #include "platform/media/Animator.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/ui/UISystem.h"
 #include "scenes/SceneTuning.h"
 #include "support/LevelFixture.h"
 
@@ -167,6 +168,36 @@ TEST(LaneRunnerTest, ReleasingSlowsShowsTheSphereAndTheNextPressAnchorsAfresh) {
     EXPECT_NEAR(scene.x(), scene.startX() + 100 * step, 1e-4f) << "the first frame of a press only anchors";
     scene.MoveTo(610.0f);
     EXPECT_NEAR(scene.x(), scene.startX() + 110 * step, 1e-4f);
+}
+
+// Drags are measured in pixels of the 540x960 reference screen, as the screens are laid out: a drag of a tenth of
+// the width of a portrait phone moves the rider and leans it the same on a small, the reference and a large
+// screen; on other shapes the same reference drag (window pixels over the screens' scale) does.
+TEST(LaneRunnerTest, TheSameGestureSteersTheSameOnEveryScreen) {
+    struct Case {
+        glm::vec2 window;
+        float drag; // window pixels
+    };
+    const Case cases[] = {
+        {{540, 960}, 54.0f},  {{1080, 1920}, 108.0f}, {{720, 1280}, 72.0f}, // a tenth of the width
+        {{1280, 720}, 72.0f},                                               // landscape: the screens scale by 4/3
+        {{300, 500}, 29.05f},                                               // the screens scale by 0.538
+    };
+    constexpr int kFrames = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
+        RiderLevel scene;
+        scene.world.System<UISystem>().SetWindowSize(c.window);
+        scene.rider().AnimationCoef = 1.0f; // a full lean at 100 reference pixels
+        scene.Start();
+        const float pressX = c.window.x / 2.0f;
+        scene.Press(pressX);
+        scene.input->Move(scene.next(), pressX + c.drag, 500.0f);
+        scene.world.RunFrames(kFrames);
+        const float reference = 54.0f; // reference pixels
+        EXPECT_NEAR(scene.x(), scene.startX() + kFrames * reference * scene.rider().HorizontalSpeed, 0.01f);
+        EXPECT_NEAR(scene.rider().leanAmount(), reference * scene.rider().AnimationCoef / 100.0f, 0.001f);
+    }
 }
 
 // An anchor at x = 0 counts as no anchor, so a press at column 0 anchors once the pointer leaves that column.

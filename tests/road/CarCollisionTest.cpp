@@ -108,11 +108,11 @@ TEST(CarCollisionTest, AKnockedOutCarTumblesAwayAndIsGoneFiveSecondsAfterItsFirs
     std::vector<glm::vec3> offsets;
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(effects[i]->transform().parent(), holders[i]) << "under what hit the car, contact " << i;
-        offsets.push_back(effects[i]->transform().position() - holders[i]->position());
+        offsets.push_back(holders[i]->InverseTransformPoint(effects[i]->transform().position()));
     }
     ride.world.Advance(0.5);
     for (size_t i = 0; i < 2; ++i) {
-        const glm::vec3 offset = effects[i]->transform().position() - holders[i]->position();
+        const glm::vec3 offset = holders[i]->InverseTransformPoint(effects[i]->transform().position());
         EXPECT_NEAR(glm::distance(offset, offsets[i]), 0.0f, 1e-3f) << "it moves with what hit the car";
     }
     EXPECT_GT(glm::distance(car.transform().position(), hitAt), 0.5f) << "the car was flung";

@@ -149,5 +149,55 @@ TEST(ChunkGeneratorTest, BadTemplatesAreNamedAndLayNothing) {
     EXPECT_EQ(scene.world.liveObjectCount(), objects);
 }
 
+// The laid road measured along itself, from where a point stands over it (by its z, whatever its height and x):
+// across the joins of chunks, up and down their hills, before the road's start and past its end.
+TEST(ChunkGeneratorTest, TheLaidRoadIsMeasuredAlongItFromWhereAPointStandsOverIt) {
+    RoadFixture scene;
+    const glm::vec3 origin(3.0f, -2.0f, 50.0f);
+    ChunkGenerator* flat = scene.MakeGenerator({scene.Chunk(100.0f)}, origin); // chunks over z 50..150..250
+    struct Case {
+        float z;
+        double along;
+        float ahead;       // the laid road from z on
+        glm::vec3 reached; // the road point `along` from z
+    };
+    const Case cases[] = {
+        {80.0f, 100.0, 170.0f, {3.0f, -2.0f, 180.0f}},  // into the second chunk
+        {180.0f, -60.0, 70.0f, {3.0f, -2.0f, 120.0f}},  // back into the first
+        {20.0f, 60.0, 230.0f, {3.0f, -2.0f, 80.0f}},    // from before the start
+        {80.0f, -100.0, 170.0f, {3.0f, -2.0f, 50.0f}},  // kept to the start
+        {80.0f, 500.0, 170.0f, {3.0f, -2.0f, 250.0f}},  // and to the end
+        {300.0f, -80.0, -50.0f, {3.0f, -2.0f, 220.0f}}, // from past the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from z " + std::to_string(c.z) + ", " + std::to_string(c.along) + " along");
+        const glm::vec3 from(-7.0f, 12.0f, c.z); // beside the road and over it
+        EXPECT_NEAR(flat->RoadAhead(from), c.ahead, 1e-3);
+        EXPECT_NEAR(glm::distance(flat->PointAlongRoad(from, c.along), c.reached), 0.0f, 1e-3f);
+    }
+
+    // Over hills the road is longer than the z it spans, and its points are where its path is.
+    RoadFixture hills;
+    ChunkGenerator* hilly = hills.MakeGenerator(
+        {ChunkTemplates::Make(hills.world, {"Hills", 100.0f, 2, 5.0f}, RoadFixture::Traffic(0, 0), {})});
+    const SplinePath& first = *hilly->chunkComputers[0];
+    const SplinePath& second = *hilly->chunkComputers[1];
+    const double length = first.CalculateLength();
+    ASSERT_GT(length, 100.5);
+    EXPECT_NEAR(hilly->RoadAhead({0.0f, 0.0f, 0.0f}), length + second.CalculateLength(), 1e-3);
+    for (double along : {30.0, 80.0, length + 20.0}) {
+        const glm::vec3 expected = along < length ? first.EvaluatePosition(first.PercentAtDistance(along))
+                                                  : second.EvaluatePosition(second.PercentAtDistance(along - length));
+        EXPECT_NEAR(glm::distance(hilly->PointAlongRoad({0.0f, 9.0f, 0.0f}, along), expected), 0.0f, 1e-3f) << along;
+    }
+    const glm::vec3 crest = first.EvaluatePosition(first.PercentAtDistance(length / 4.0));
+    EXPECT_NEAR(hilly->RoadAhead(crest), 0.75 * length + second.CalculateLength(), 0.05)
+        << "measured from the point's place along the road, not its nearest";
+
+    hilly->chunkComputers.clear(); // no road at all
+    EXPECT_EQ(hilly->RoadAhead(crest), 0.0);
+    EXPECT_EQ(hilly->PointAlongRoad(crest, 10.0), crest);
+}
+
 } // namespace
 } // namespace lr

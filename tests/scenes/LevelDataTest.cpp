@@ -108,9 +108,10 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
          {"level 8: must be harder than level 7"}},
         {"misspelt field", [&](json& r) { level(r, 10)["maxSped"] = 30; }, {"level 10: unknown field \"maxSped\""}},
         {"levels out of order", [&](json& r) { level(r, 2)["level"] = 3; }, {"level 2: \"level\" must be 2"}},
-        {"chunk too short to ride for a second",
-         [&](json& r) { r["chunkKinds"]["steep"]["length"] = 40; },
-         {"chunk kind \"steep\": \"length\" must be a number from 60"}},
+        {"chunk too short to reach past the fog",
+         [&](json& r) { r["chunkKinds"]["steep"]["length"] = 150; },
+         {"chunk kind \"steep\": \"length\" must be a number from 200 to 400 (the chunk ahead of the rider must "
+          "reach past the fog)"}},
         {"hill too steep",
          [&](json& r) { r["chunkKinds"]["steep"]["hillHeight"] = 10; },
          {"chunk kind \"steep\": \"hillHeight\" is too steep"}},

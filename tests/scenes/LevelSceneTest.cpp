@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
 #include "platform/PlatformServices.h"
@@ -10,6 +11,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/media/Camera.h"
+#include "platform/media/LevelTheme.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,6 +50,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
+using test::LevelOptions;
 using test::Levels;
 
 // The game's scenes, with scene `scene` built and none of its frames run yet.
@@ -215,13 +218,14 @@ TEST(LevelSceneTest, TrafficRidesTheFiveLanesFacingItsWay) {
     }
 }
 
-// The rider starts on the line between the oncoming lane at 2 and the lane at 11, and its borders take it to the
-// middle of either outer lane and no further than the road.
-TEST(LevelSceneTest, TheRiderStartsBetweenTwoLanesAndCanReachEveryLane) {
+// The rider starts in the lane at 11, the nearer of the two riding the road's way, and its borders take it to
+// the middle of either outer lane and no further than the road.
+TEST(LevelSceneTest, TheRiderStartsInALaneAndCanReachEveryLane) {
     Game game("Level1");
     game.world.RunFrames(1);
     LaneRunner& rider = game.rider();
-    EXPECT_FLOAT_EQ(rider.transform().position().x, 6.5f);
+    EXPECT_FLOAT_EQ(rider.transform().position().x, 11.0f);
+    EXPECT_EQ(RoadMesh::LaneCentres()[SceneTuning::kOncomingLanes], 11.0f);
     EXPECT_LE(rider.LeftEdgeBorder, -15.15f);
     EXPECT_GE(rider.RightEdgeBorder, 20.0f);
     EXPECT_GT(rider.LeftEdgeBorder, SceneTuning::kRoadLeft);
@@ -234,6 +238,41 @@ TEST(LevelSceneTest, TheRiderStartsBetweenTwoLanesAndCanReachEveryLane) {
         game.world.RunFrames(20);
         EXPECT_FLOAT_EQ(game.x(), drag < 0 ? rider.LeftEdgeBorder : rider.RightEdgeBorder);
         game.Release();
+    }
+}
+
+// Only two chunks are laid at a time, yet at every moment of a long ride the road laid ahead of the camera reaches
+// past the end of the fog, so the player never sees the road end or a chunk appear: along the road, and in a
+// straight line from the camera to the road's far end.
+TEST(LevelSceneTest, TheLaidRoadReachesPastTheFogAtEveryMomentOfALongRide) {
+    for (int level : {1, 7, 12}) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        test::LevelFixture game(LevelOptions::WithoutTraffic());
+        game.OpenLevel(level);
+        game.world.FindFirst<EnemySpawner>(true)->enemyPrefabs.clear();
+        const float fogEnd = game.world.FindFirst<LevelTheme>()->fogEnd;
+        const Transform& camera = Camera::Main(game.world)->transform();
+        game.Start();
+        double shortest = 1e9, nearest = 1e9;
+        int handOvers = 0;
+        for (int frame = 0; handOvers < 4 && frame < 6000; ++frame) {
+            if (frame % 600 == 0) // held and let go by turns: fast and slow
+                game.input->Down(game.next(), 270, 700);
+            if (frame % 600 == 400)
+                game.input->Up(game.next());
+            const size_t laid = game.road().chunkComputers.size();
+            game.world.Frame();
+            handOvers += game.road().chunkComputers.size() > laid;
+            const glm::vec3 eye = camera.position();
+            const double ahead = game.road().RoadAhead(eye);
+            glm::vec3 end = game.road().PointAlongRoad(eye, ahead);
+            end.x = eye.x;
+            shortest = std::min(shortest, ahead);
+            nearest = std::min(nearest, static_cast<double>(glm::distance(eye, end)));
+        }
+        EXPECT_EQ(handOvers, 4);
+        EXPECT_GT(shortest, fogEnd) << "along the road";
+        EXPECT_GT(nearest, fogEnd) << "in a straight line";
     }
 }
 
@@ -273,12 +312,12 @@ TEST(LevelSceneTest, TheRiderRidesClearOfTheRoadOverTheHills) {
     auto* onBody = game.rider().gameObject().AddComponent<RoadContacts>();
     auto* onShield = game.rider().ImmortalSphere->AddComponent<RoadContacts>();
     game.input->Press(5, ButtonNames::StartButton);
-    for (int frame = 20; frame < 900; frame += 120) { // hold and let go by turns: the shield comes and goes
+    for (int frame = 20; frame < 1800; frame += 120) { // hold and let go by turns: the shield comes and goes
         game.input->Down(frame, 270, 700);
         game.input->Up(frame + 60);
     }
-    game.world.RunFrames(900);
-    EXPECT_GE(game.log->Count("Go To next Spline"), 3);
+    game.world.RunFrames(1800);
+    EXPECT_GE(game.log->Count("Go To next Spline"), 3); // the rider's and the enemy's
     EXPECT_EQ(onBody->count, 0);
     EXPECT_EQ(onShield->count, 0);
 }

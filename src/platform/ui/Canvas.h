@@ -15,8 +15,11 @@ namespace lr {
 // another is laid out afresh from the window and drawn as part of the outer one.
 class Canvas : public Behaviour {
 public:
-    glm::vec2 referenceResolution{540.0f, 960.0f};
-    float matchWidthOrHeight = 0.5f;
+    static constexpr glm::vec2 kReferenceResolution{540.0f, 960.0f};
+    static constexpr float kMatchWidthOrHeight = 0.5f; // width and height ratios count alike
+
+    glm::vec2 referenceResolution = kReferenceResolution;
+    float matchWidthOrHeight = kMatchWidthOrHeight;
     int sortOrder = 0;
     // A layer that covers everything drawn before it (a full-screen ad): while it is shown, the buttons of the
     // canvases under it take no clicks and cannot be pressed by name.

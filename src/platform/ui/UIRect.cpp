@@ -28,9 +28,8 @@ UIRect::Layout CanvasLayout(const Canvas& canvas) {
 
 // Outside any canvas: the window, scaled as a canvas with the usual settings would be.
 UIRect::Layout DefaultWindowLayout(World& world) {
-    glm::vec2 window = world.System<UISystem>().windowSize();
-    Canvas settings;
-    return WindowLayout(window, Canvas::ScaleFactor(window, settings.referenceResolution, settings.matchWidthOrHeight));
+    const UISystem& ui = world.System<UISystem>();
+    return WindowLayout(ui.windowSize(), ui.referenceScale());
 }
 
 } // namespace

@@ -41,6 +41,10 @@ void UISystem::SetWindowSize(glm::vec2 size) {
     _windowSize = size;
 }
 
+float UISystem::referenceScale() const {
+    return Canvas::ScaleFactor(_windowSize, Canvas::kReferenceResolution, Canvas::kMatchWidthOrHeight);
+}
+
 std::vector<Canvas*> UISystem::ShownCanvases() const {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : world().FindAll<Canvas>()) {

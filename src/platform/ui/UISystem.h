@@ -41,6 +41,10 @@ public:
     glm::vec2 windowSize() const { return _windowSize; }
     // Window pixels. A size that is not positive is logged and ignored.
     void SetWindowSize(glm::vec2 size);
+    // Window pixels per pixel of the 540x960 reference screen, as a canvas with the usual settings scales its
+    // layout to this window. Drags are measured in reference pixels by it, so that the same gesture steers the
+    // same on every screen.
+    float referenceScale() const;
 
     // Each UI object on screen, in drawing order.
     void ForEachShown(const std::function<void(GameObject&)>& visit) const;
