@@ -44,7 +44,7 @@ bool ParseRider(const FieldChecker& file, GameTuning::Rider& rider, std::string*
                          "a world x between the borders (" + Text(rider.leftEdgeBorder) + " and " +
                              Text(rider.rightEdgeBorder) + ")") &&
            check->Number("horizontalSpeed", 0.0f, 1.0f, true, rider.horizontalSpeed,
-                         "world units a pixel of drag a frame, above 0 and at most 1") &&
+                         "world units a reference pixel of drag a frame, above 0 and at most 1") &&
            check->Integer("maxHealth", 1, GameTuning::kMostHearts, rider.maxHealth);
 }
 
@@ -65,9 +65,12 @@ bool ParsePosture(const FieldChecker& file, GameTuning::Posture& posture, std::s
 
 bool ParseCamera(const FieldChecker& file, GameTuning::Camera& camera, std::string* error) {
     std::optional<FieldChecker> check;
-    if (!Section(file, "camera", {"fieldOfView", "maxFieldOfView", "timeToUpdate", "offset", "pitch", "far"}, check,
-                 error))
+    if (!Section(file, "camera",
+                 {"fieldOfView", "maxFieldOfView", "timeToUpdate", "offset", "pitch", "far", "heightSeconds",
+                  "pitchSeconds", "maxPitchSpeed", "lookAhead", "slopeShare"},
+                 check, error))
         return false;
+    const std::string easing = "a number of seconds above 0, at most 10";
     return check->Number("fieldOfView", 10.0f, 150.0f, false, camera.fieldOfView, "degrees from 10 to 150") &&
            check->Number("maxFieldOfView", camera.fieldOfView, 150.0f, false, camera.maxFieldOfView,
                          "degrees from fieldOfView (" + Text(camera.fieldOfView) + ") to 150") &&
@@ -75,7 +78,13 @@ bool ParseCamera(const FieldChecker& file, GameTuning::Camera& camera, std::stri
                          "a number of seconds above 0, at most 10") &&
            check->Vector("offset", -100.0f, 100.0f, camera.offset, "from -100 to 100") &&
            check->Number("pitch", -89.0f, 89.0f, false, camera.pitch, "degrees from -89 to 89") &&
-           check->Number("far", 10.0f, 5000.0f, false, camera.far, "a distance from 10 to 5000");
+           check->Number("far", 10.0f, 5000.0f, false, camera.far, "a distance from 10 to 5000") &&
+           check->Number("heightSeconds", 0.0f, 10.0f, true, camera.heightSeconds, easing) &&
+           check->Number("pitchSeconds", 0.0f, 10.0f, true, camera.pitchSeconds, easing) &&
+           check->Number("maxPitchSpeed", 0.0f, 360.0f, true, camera.maxPitchSpeed,
+                         "degrees a second above 0, at most 360") &&
+           check->Number("lookAhead", 1.0f, 400.0f, false, camera.lookAhead, "a distance from 1 to 400") &&
+           check->Number("slopeShare", 0.0f, 1.0f, false, camera.slopeShare, "a share from 0 to 1");
 }
 
 bool ParseTraffic(const FieldChecker& file, GameTuning::Traffic& traffic, std::string* error) {
@@ -128,9 +137,11 @@ bool ParseFog(const FieldChecker& file, GameTuning::Fog& fog, std::string* error
     std::optional<FieldChecker> check;
     if (!Section(file, "fog", {"start", "end"}, check, error))
         return false;
-    return check->Number("start", 0.0f, 5000.0f, false, fog.start, "a distance from 0 to 5000") &&
-           check->Number("end", fog.start, 5000.0f, true, fog.end,
-                         "a distance beyond start (" + Text(fog.start) + "), at most 5000");
+    const float farthest = GameTuning::kFarthestFog;
+    return check->Number("start", 0.0f, farthest, false, fog.start, "a distance from 0 to " + Text(farthest)) &&
+           check->Number("end", fog.start, farthest, true, fog.end,
+                         "a distance beyond start (" + Text(fog.start) + "), at most " + Text(farthest) +
+                             ", the longest chunk");
 }
 
 } // namespace

@@ -20,7 +20,8 @@ public:
     static constexpr int kFormat = 1;
     static constexpr const char* kFileName = "tuning.json";
     static constexpr size_t kMaxFileBytes = 256 * 1024; // the shipped one is under two kilobytes
-    static constexpr int kMostHearts = 10;              // the heart rows have room for this many
+    static constexpr int kMostHearts = 6;               // the in-game heart row has room for this many
+    static constexpr float kFarthestFog = 400.0f;       // the longest chunk: the road must reach past the fog
 
     struct Rider {
         float startX = 0;         // where it waits for the start, world x
@@ -29,7 +30,7 @@ public:
         float horizontalSpeed = 0; // world units of sideways movement per reference pixel of drag, per frame
         int maxHealth = 0;         // hearts
     };
-    // The bike's lean into a turn.
+    // The bike's lean into a turn; dust rises past half of a full lean.
     struct Posture {
         float animationCoef = 0; // a drag of 100 / animationCoef reference pixels leans fully
         float timeToRotate = 0;  // seconds for the frame, the bike and the hips to settle
@@ -42,12 +43,22 @@ public:
         float fieldOfView = 0;    // degrees, while the screen is released
         float maxFieldOfView = 0; // while it is held
         float timeToUpdate = 0;   // seconds for the view to widen or narrow
-        glm::vec3 offset{0.0f};   // from the rider
+        glm::vec3 offset{0.0f};   // from the rider: high behind it, so the lanes ahead show in a portrait view
         float pitch = 0;          // degrees down
         float far = 0;            // how far it sees
+        // Its rig follows the rider's height over heightSeconds and tilts over pitchSeconds, at most
+        // maxPitchSpeed degrees a second, by slopeShare of the road's rise over the next lookAhead units.
+        float heightSeconds = 0;
+        float pitchSeconds = 0;
+        float maxPitchSpeed = 0;
+        float lookAhead = 0;
+        float slopeShare = 0;
     };
+    // A hit pushes a car with 1000 N for one physics step (2 units a second toward what hit it at 10 kilograms)
+    // and rolls it about its length; the rider ploughing on then flings it up and ahead, out of the way and out
+    // of view. A much harder spin tips the car onto the rider.
     struct Traffic {
-        float carMass = 0;   // kilograms: how far a hit throws a car
+        float carMass = 0;   // kilograms
         float hitTorque = 0; // how hard a hit spins it
     };
     struct Enemies {
@@ -70,6 +81,8 @@ public:
         // The length of the longer group along the road.
         float CoinGroupLength() const;
     };
+    // From the camera, read by the renderer through LevelTheme. Every chunk reaches past the fog's end, so the
+    // far end of the laid road is never seen.
     struct Fog {
         float start = 0;
         float end = 0;

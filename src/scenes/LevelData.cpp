@@ -19,19 +19,22 @@ namespace {
 
 using nlohmann::json;
 
-bool ParseChunkKind(const std::string& name, const json& value, const std::string& file, ChunkKind& kind,
-                    std::string* error) {
+bool ParseChunkKind(const std::string& name, const json& value, const std::string& file, const GameTuning& tuning,
+                    ChunkKind& kind, std::string* error) {
     FieldChecker check(value, file + ": chunk kind " + Quote(name) + ": ", error);
     if (!value.is_object())
         return check.Fail("must be an object with \"length\", \"hills\" and \"hillHeight\"");
     if (!check.OnlyFields({"length", "hills", "hillHeight"}))
         return false;
     kind.name = name;
-    auto lengthRule = "a number from " + std::to_string(int(LevelData::kMinChunkLength)) + " to " +
-                      std::to_string(int(LevelData::kMaxChunkLength)) +
-                      " (the chunk ahead of the rider must reach past the fog)";
-    if (!check.Number("length", LevelData::kMinChunkLength, LevelData::kMaxChunkLength, false, kind.length,
-                      lengthRule) ||
+    const bool fogFarther = tuning.fog.end > LevelData::kMinChunkLength;
+    const float shortest = fogFarther ? tuning.fog.end : LevelData::kMinChunkLength;
+    std::ostringstream lengthRule;
+    lengthRule << "a number from " << shortest << " to " << LevelData::kMaxChunkLength;
+    if (fogFarther)
+        lengthRule << " (the chunk ahead of the rider must reach past the fog, full at " << shortest << " in "
+                   << tuning.fileName() << ")";
+    if (!check.Number("length", shortest, LevelData::kMaxChunkLength, false, kind.length, lengthRule.str()) ||
         !check.Integer("hills", 0, 8, kind.hills) ||
         !check.Number("hillHeight", 0.0f, 10.0f, false, kind.hillHeight, "a number from 0 to 10"))
         return false;
@@ -215,7 +218,8 @@ std::string PlaceInLevelFile(const std::vector<std::string>& path) {
 
 } // namespace
 
-std::optional<LevelData> LevelData::Parse(std::string_view text, const std::string& fileName, std::string* error) {
+std::optional<LevelData> LevelData::Parse(std::string_view text, const std::string& fileName, const GameTuning& tuning,
+                                          std::string* error) {
     std::optional<json> parsed = DataFile::Parse(text, fileName, PlaceInLevelFile, error);
     if (!parsed)
         return std::nullopt;
@@ -233,6 +237,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
 
     LevelData data;
     data._fileName = fileName;
+    data._tuning = tuning;
 
     const json* kinds = check.Field("chunkKinds");
     if (!kinds)
@@ -243,7 +248,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     }
     for (const auto& [name, value] : kinds->items()) {
         ChunkKind kind;
-        if (!ParseChunkKind(name, value, fileName, kind, error))
+        if (!ParseChunkKind(name, value, fileName, tuning, kind, error))
             return std::nullopt;
         data._chunkKinds.push_back(kind);
     }
@@ -267,11 +272,12 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     return data;
 }
 
-std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string* error) {
+std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, const GameTuning& tuning,
+                                         std::string* error) {
     std::optional<std::string> text = DataFile::Read(file, kMaxFileBytes, error);
     if (!text)
         return std::nullopt;
-    return Parse(*text, file.string(), error);
+    return Parse(*text, file.string(), tuning, error);
 }
 
 std::vector<std::filesystem::path> LevelData::GameFileCandidates() {
@@ -288,10 +294,13 @@ std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
 }
 
 std::optional<LevelData> LevelData::LoadGameFile(std::string* error) {
+    std::optional<GameTuning> tuning = GameTuning::LoadGameFile(error);
+    if (!tuning)
+        return std::nullopt;
     std::optional<std::filesystem::path> file = Locate(error);
     if (!file)
         return std::nullopt;
-    return Load(*file, error);
+    return Load(*file, *tuning, error);
 }
 
 const LevelSettings& LevelData::level(int number) const {

@@ -63,8 +63,8 @@ TEST(GameTuningTest, ABadFileIsRefusedNamingTheFileAndTheField) {
          {"rider: \"startX\" must be a world x between the borders (-18 and 23)"}},
         {"no steering", [](json& r) { r["rider"]["horizontalSpeed"] = 0; }, {"rider: \"horizontalSpeed\" must be"}},
         {"more hearts than the rows hold",
-         [](json& r) { r["rider"]["maxHealth"] = 11; },
-         {"rider: \"maxHealth\" must be a whole number from 1 to 10"}},
+         [](json& r) { r["rider"]["maxHealth"] = 7; },
+         {"rider: \"maxHealth\" must be a whole number from 1 to 6"}},
         {"hearts as a fraction", [](json& r) { r["rider"]["maxHealth"] = 2.5; }, {"rider: \"maxHealth\" must be"}},
         {"a view that narrows while held",
          [](json& r) { r["camera"]["maxFieldOfView"] = 50; },
@@ -77,6 +77,9 @@ TEST(GameTuningTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         {"an offset with text in it",
          [](json& r) { r["camera"]["offset"][1] = "high"; },
          {"camera: \"offset.y\" must be from -100 to 100"}},
+        {"a view that tilts past the road's rise",
+         [](json& r) { r["camera"]["slopeShare"] = 1.5; },
+         {"camera: \"slopeShare\" must be a share from 0 to 1"}},
         {"a flat damage zone",
          [](json& r) { r["enemies"]["damageZone"][2] = 0; },
          {"enemies: \"damageZone.z\" must be from 0.1 to 50"}},
@@ -86,7 +89,7 @@ TEST(GameTuningTest, ABadFileIsRefusedNamingTheFileAndTheField) {
          {"pickups: \"coinGroupSpacing\" must be a distance above the longer coin group's length (24)"}},
         {"fog that ends before it starts",
          [](json& r) { r["fog"]["end"] = 50; },
-         {"fog: \"end\" must be a distance beyond start (90)"}},
+         {"fog: \"end\" must be a distance beyond start (60), at most 400, the longest chunk"}},
         // Numbers are checked as the floats the game keeps.
         {"a torque that is 0 as a float",
          [](json& r) { r["traffic"]["hitTorque"] = 1e-50; },
@@ -124,7 +127,7 @@ TEST(GameTuningTest, RepeatedKeysNulBytesAndUnreadableFilesAreRefused) {
         std::string message;
     };
     const Case cases[] = {
-        {with("\"pitch\":22", "\"pitch\":22,\"pitch\":30"), "\"camera.pitch\" is given twice"},
+        {with("\"pitch\":20", "\"pitch\":20,\"pitch\":30"), "\"camera.pitch\" is given twice"},
         {with("\"fog\":", "\"fog\":{},\"fog\":"), "\"fog\" is given twice"},
         {shipped + std::string("\0", 1), "holds a NUL byte at line 1"},
         {"{\"format\": 1,", "not valid JSON"},

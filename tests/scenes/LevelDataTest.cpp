@@ -1,6 +1,7 @@
 #include "scenes/LevelData.h"
 
 #include "platform/core/TempDir.h"
+#include "support/ShippedTuning.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace lr {
 namespace {
 
 using nlohmann::json;
+using test::ShippedTuning;
 using ::testing::HasSubstr;
 
 std::filesystem::path ShippedFile() {
@@ -30,7 +32,7 @@ json ShippedJson() {
 
 TEST(LevelDataTest, TheShippedLevelsLoadAndEachIsHarderThanTheOneBefore) {
     std::string error;
-    std::optional<LevelData> data = LevelData::Load(ShippedFile(), &error);
+    std::optional<LevelData> data = LevelData::Load(ShippedFile(), ShippedTuning(), &error);
     ASSERT_TRUE(data) << error;
     ASSERT_EQ(data->levels().size(), 12u);
     for (int n = 1; n <= 12; ++n) {
@@ -111,7 +113,8 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"chunk too short to reach past the fog",
          [&](json& r) { r["chunkKinds"]["steep"]["length"] = 150; },
          {"chunk kind \"steep\": \"length\" must be a number from 200 to 400 (the chunk ahead of the rider must "
-          "reach past the fog)"}},
+          "reach past the fog, full at 200 in ",
+          "tuning.json)"}},
         {"hill too steep",
          [&](json& r) { r["chunkKinds"]["steep"]["hillHeight"] = 10; },
          {"chunk kind \"steep\": \"hillHeight\" is too steep"}},
@@ -153,7 +156,7 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         json root = ShippedJson();
         c.spoil(root);
         std::string error;
-        EXPECT_FALSE(LevelData::Parse(root.dump(), "assets/levels.json", &error)) << c.what;
+        EXPECT_FALSE(LevelData::Parse(root.dump(), "assets/levels.json", ShippedTuning(), &error)) << c.what;
         EXPECT_THAT(error, HasSubstr("assets/levels.json: ")) << c.what;
         for (const std::string& part : c.message)
             EXPECT_THAT(error, HasSubstr(part)) << c.what;
@@ -190,20 +193,50 @@ TEST(LevelDataTest, RepeatedKeysAndNulBytesAreRefused) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(LevelData::Parse(c.text, "assets/levels.json", &error)) << c.message;
+        EXPECT_FALSE(LevelData::Parse(c.text, "assets/levels.json", ShippedTuning(), &error)) << c.message;
         EXPECT_THAT(error, HasSubstr("assets/levels.json: " + c.message));
+    }
+}
+
+// The shortest chunk is the one that still reaches past the fog of the tuning the levels are played with, and
+// never shorter than the hand-over needs however near the fog.
+TEST(LevelDataTest, ChunksReachPastTheFogOfTheTuningTheLevelsArePlayedWith) {
+    struct Case {
+        float fogEnd;
+        float shortest;
+        std::string rule;
+    };
+    const std::string tuningFile = ShippedTuning().fileName();
+    for (const Case& c : {Case{220.0f, 220.0f,
+                               "a number from 220 to 400 (the chunk ahead of the rider must reach "
+                               "past the fog, full at 220 in " +
+                                   tuningFile + ")"},
+                          Case{30.0f, LevelData::kMinChunkLength, "a number from 60 to 400"}}) {
+        SCOPED_TRACE(c.fogEnd);
+        GameTuning tuning = ShippedTuning();
+        tuning.fog.start = 10.0f;
+        tuning.fog.end = c.fogEnd;
+        std::string error;
+        json file = ShippedJson();
+        for (json& kind : file["chunkKinds"])
+            kind["length"] = 300;
+        file["chunkKinds"]["flat"]["length"] = c.shortest - 1.0f;
+        EXPECT_FALSE(LevelData::Parse(file.dump(), "levels.json", tuning, &error));
+        EXPECT_TRUE(error.ends_with("chunk kind \"flat\": \"length\" must be " + c.rule)) << error;
+        file["chunkKinds"]["flat"]["length"] = c.shortest;
+        EXPECT_TRUE(LevelData::Parse(file.dump(), "levels.json", tuning, &error)) << error;
     }
 }
 
 TEST(LevelDataTest, UnreadableOrBrokenFilesAreNamed) {
     std::string error;
-    EXPECT_FALSE(LevelData::Parse("{\"format\": 1,\n \"levels\": [}", "levels.json", &error));
+    EXPECT_FALSE(LevelData::Parse("{\"format\": 1,\n \"levels\": [}", "levels.json", ShippedTuning(), &error));
     EXPECT_THAT(error, HasSubstr("levels.json: not valid JSON"));
     EXPECT_THAT(error, HasSubstr("line 2"));
 
-    EXPECT_FALSE(LevelData::Load("/nonexistent/levels.json", &error));
+    EXPECT_FALSE(LevelData::Load("/nonexistent/levels.json", ShippedTuning(), &error));
     EXPECT_EQ(error, "/nonexistent/levels.json: cannot be read: No such file or directory");
-    EXPECT_FALSE(LevelData::Load("/dev/zero", &error));
+    EXPECT_FALSE(LevelData::Load("/dev/zero", ShippedTuning(), &error));
     EXPECT_EQ(error, "/dev/zero: cannot be read: is a device or terminal, not a file");
 }
 
