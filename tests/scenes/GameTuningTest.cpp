@@ -1,6 +1,7 @@
 #include "scenes/GameTuning.h"
 
 #include "scenes/LevelData.h"
+#include "support/DataFileChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,23 +106,14 @@ TEST(GameTuningTest, ABadFileIsRefusedNamingTheFileAndTheField) {
         json root = ShippedJson();
         c.spoil(root);
         std::string error;
-        EXPECT_FALSE(GameTuning::Parse(root.dump(), "assets/tuning.json", &error)) << c.what;
-        EXPECT_THAT(error, HasSubstr("assets/tuning.json: ")) << c.what;
-        for (const std::string& part : c.message)
-            EXPECT_THAT(error, HasSubstr(part)) << c.what;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what; // one line
-        EXPECT_EQ(error.find('\x1b'), std::string::npos) << c.what;
+        const bool parsed = GameTuning::Parse(root.dump(), "assets/tuning.json", &error).has_value();
+        test::ExpectRefused(parsed, error, "assets/tuning.json", c.message, c.what);
     }
 }
 
 TEST(GameTuningTest, RepeatedKeysNulBytesAndUnreadableFilesAreRefused) {
     const std::string shipped = ShippedJson().dump();
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string text = shipped;
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
-    };
+    auto with = [&](const std::string& from, const std::string& to) { return test::Replaced(shipped, from, to); };
     struct Case {
         std::string text;
         std::string message;

@@ -1,6 +1,7 @@
 #include "scenes/LevelData.h"
 
 #include "platform/core/TempDir.h"
+#include "support/DataFileChecks.h"
 #include "support/ShippedTuning.h"
 
 #include <gmock/gmock.h>
@@ -156,24 +157,15 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         json root = ShippedJson();
         c.spoil(root);
         std::string error;
-        EXPECT_FALSE(LevelData::Parse(root.dump(), "assets/levels.json", ShippedTuning(), &error)) << c.what;
-        EXPECT_THAT(error, HasSubstr("assets/levels.json: ")) << c.what;
-        for (const std::string& part : c.message)
-            EXPECT_THAT(error, HasSubstr(part)) << c.what;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what; // one line
-        EXPECT_EQ(error.find('\x1b'), std::string::npos) << c.what;
+        const bool parsed = LevelData::Parse(root.dump(), "assets/levels.json", ShippedTuning(), &error).has_value();
+        test::ExpectRefused(parsed, error, "assets/levels.json", c.message, c.what);
     }
 }
 
 // What a JSON parser lets through by itself: keys given twice (the last would win) and NUL bytes.
 TEST(LevelDataTest, RepeatedKeysAndNulBytesAreRefused) {
     const std::string shipped = ShippedJson().dump();
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string text = shipped;
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
-    };
+    auto with = [&](const std::string& from, const std::string& to) { return test::Replaced(shipped, from, to); };
     struct Case {
         std::string text;
         std::string message;
