@@ -59,8 +59,7 @@ build: configure
 
 play: build
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ] && [ -z "$${SDL_VIDEODRIVER:-}" ]; then \
-	  echo "make play: no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset), so the bot plays the twelve levels headless instead."; \
-	  echo "  To play in a window, run make play where there is a display, or under a virtual one: xvfb-run -a make play"; \
+	  echo "make play: no display found, so the bot plays the twelve levels headless instead; to play in a window, run make play on a display or under a virtual one: xvfb-run -a make play"; \
 	  $(AUTOPLAY_RUN); \
 	else \
 	  ./build/lanerider $(ARGS); \
