@@ -177,6 +177,12 @@ std::vector<GameObject*> EnemyTemplates::Make(World& world, const GameTuning& ga
         enemy->defaultSpeed = tuning.defaultSpeed;
         enemy->maxSpeed = tuning.maxSpeed;
         enemy->boostTime = tuning.boostTime;
+        enemy->farDistance = game.enemies.farDistance;
+        enemy->nearDistance = game.enemies.nearDistance;
+        enemy->boostSpeed = game.enemies.boostSpeed;
+        enemy->bombWarningSeconds = game.enemies.bombWarningSeconds;
+        enemy->bombForce = game.enemies.bombForce;
+        enemy->bombLifeSeconds = game.enemies.bombLifeSeconds;
         enemy->targetImage = markerSprite;
         enemy->target = "target";
         enemy->bomb = "bomb";

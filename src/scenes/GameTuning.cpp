@@ -98,12 +98,23 @@ bool ParseTraffic(const FieldChecker& file, GameTuning::Traffic& traffic, std::s
 bool ParseEnemies(const FieldChecker& file, GameTuning::Enemies& enemies, std::string* error) {
     std::optional<FieldChecker> check;
     if (!Section(file, "enemies",
-                 {"mass", "damageZone", "damageZoneBack", "bombRadius", "bombMass", "bombExplosionSeconds"}, check,
-                 error))
+                 {"mass", "damageZone", "damageZoneBack", "farDistance", "nearDistance", "boostSpeed",
+                  "bombWarningSeconds", "bombForce", "bombLifeSeconds", "bombRadius", "bombMass",
+                  "bombExplosionSeconds"},
+                 check, error))
         return false;
     if (!check->Number("mass", 0.0f, 1000.0f, true, enemies.mass, "kilograms above 0, at most 1000") ||
         !check->Vector("damageZone", 0.1f, 50.0f, enemies.damageZone, "from 0.1 to 50") ||
         !check->Number("damageZoneBack", -20.0f, 20.0f, false, enemies.damageZoneBack, "a number from -20 to 20") ||
+        !check->Number("nearDistance", 0.0f, 400.0f, true, enemies.nearDistance, "a distance above 0, at most 400") ||
+        !check->Number("farDistance", enemies.nearDistance, 1000.0f, true, enemies.farDistance,
+                       "a distance beyond nearDistance (" + Text(enemies.nearDistance) + "), at most 1000") ||
+        !check->Number("boostSpeed", 0.0f, 1000.0f, true, enemies.boostSpeed, "units a second above 0, at most 1000") ||
+        !check->Number("bombWarningSeconds", 0.0f, 10.0f, true, enemies.bombWarningSeconds,
+                       "a number of seconds above 0, at most 10") ||
+        !check->Number("bombForce", 0.0f, 100000.0f, true, enemies.bombForce, "newtons above 0, at most 100000") ||
+        !check->Number("bombLifeSeconds", 0.0f, 60.0f, true, enemies.bombLifeSeconds,
+                       "a number of seconds above 0, at most 60") ||
         !check->Number("bombRadius", 0.0f, 5.0f, true, enemies.bombRadius, "a number above 0, at most 5") ||
         !check->Number("bombMass", 0.0f, 100.0f, true, enemies.bombMass, "kilograms above 0, at most 100") ||
         !check->Number("bombExplosionSeconds", 0.0f, 10.0f, true, enemies.bombExplosionSeconds,

@@ -65,6 +65,14 @@ public:
         float mass = 0;             // kilograms: how high the death's kick lifts it
         glm::vec3 damageZone{0.0f}; // the size of the zone that beats it
         float damageZoneBack = 0;   // the zone's centre behind the enemy's
+        // How it rides: beyond farDistance ahead of the rider (along z) it slows to its level's minSpeed, closer
+        // than nearDistance it speeds up to its maxSpeed, and it boosts away at boostSpeed when the rider gets by.
+        float farDistance = 0;
+        float nearDistance = 0;
+        float boostSpeed = 0;
+        float bombWarningSeconds = 0; // the marker shows the bomb this long before a volley
+        float bombForce = 0;          // newtons backward on each bomb thrown, for one physics step
+        float bombLifeSeconds = 0;    // from the throw to the bomb's removal
         float bombRadius = 0;
         float bombMass = 0; // kilograms: the thrower's push sends a lighter bomb back faster
         float bombExplosionSeconds = 0;

@@ -49,8 +49,8 @@ bool ParseChunkKind(const std::string& name, const json& value, const std::strin
 
 // The level's enemy values. Its speeds are held against the rider's: holding the screen must close the gap at
 // every distance, and letting go must let the enemy get away.
-bool ParseEnemy(const json& value, const std::string& prefix, const LevelSettings& level, EnemySettings& enemy,
-                std::string* error) {
+bool ParseEnemy(const json& value, const std::string& prefix, const GameTuning& tuning, const LevelSettings& level,
+                EnemySettings& enemy, std::string* error) {
     FieldChecker check(value, prefix + "enemy: ", error);
     if (!value.is_object())
         return check.Fail("must be an object of the enemy's speeds, volley times and turning");
@@ -73,9 +73,10 @@ bool ParseEnemy(const json& value, const std::string& prefix, const LevelSetting
         !check.Number("maxSpeed", enemy.defaultSpeed, level.maxSpeed, false, enemy.maxSpeed,
                       "a number from defaultSpeed and below " + riderMax + " (holding catches it up close too)") ||
         !check.Number("boostTime", 0.0f, 5.0f, true, enemy.boostTime, "a number of seconds above 0, at most 5") ||
-        !check.Number(
-            "timeBetweenThrowingBombs", LevelData::kMinVolleyWait, 60.0f, false, enemy.timeBetweenThrowingBombs,
-            "a number of seconds from " + number(LevelData::kMinVolleyWait) + " (the marker's warning) to 60") ||
+        !check.Number("timeBetweenThrowingBombs", tuning.enemies.bombWarningSeconds, 60.0f, false,
+                      enemy.timeBetweenThrowingBombs,
+                      "a number of seconds from " + number(tuning.enemies.bombWarningSeconds) +
+                          " (the marker's warning) to 60") ||
         !check.Number("timeBetweenBombsSpawn", 0.0f, 10.0f, true, enemy.timeBetweenBombsSpawn,
                       "a number of seconds above 0, at most 10") ||
         !check.Number("horizontalSpeed", 0.0f, 1.0f, true, enemy.horizontalSpeed,
@@ -91,8 +92,8 @@ bool ParseEnemy(const json& value, const std::string& prefix, const LevelSetting
     return true;
 }
 
-bool ParseLevel(const json& value, int position, const std::string& file, const std::vector<ChunkKind>& kinds,
-                LevelSettings& level, std::string* error) {
+bool ParseLevel(const json& value, int position, const std::string& file, const GameTuning& tuning,
+                const std::vector<ChunkKind>& kinds, LevelSettings& level, std::string* error) {
     FieldChecker check(value, file + ": level " + std::to_string(position) + ": ", error);
     if (!value.is_object())
         return check.Fail("must be an object");
@@ -139,7 +140,8 @@ bool ParseLevel(const json& value, int position, const std::string& file, const 
         return false;
 
     const json* enemy = check.Field("enemy");
-    if (!enemy || !ParseEnemy(*enemy, file + ": level " + std::to_string(position) + ": ", level, level.enemy, error))
+    if (!enemy ||
+        !ParseEnemy(*enemy, file + ": level " + std::to_string(position) + ": ", tuning, level, level.enemy, error))
         return false;
 
     const json* theme = check.Field("theme");
@@ -263,7 +265,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     }
     for (size_t i = 0; i < levels->size(); ++i) {
         LevelSettings level;
-        if (!ParseLevel((*levels)[i], int(i) + 1, fileName, data._chunkKinds, level, error))
+        if (!ParseLevel((*levels)[i], int(i) + 1, fileName, tuning, data._chunkKinds, level, error))
             return std::nullopt;
         if (!data._levels.empty() && !CheckHarder(data._levels.back(), level, fileName, error))
             return std::nullopt;

@@ -73,7 +73,6 @@ public:
     static constexpr float kMaxRiderSpeed = 45.0f;
     static constexpr float kMaxHillSlope = 0.4f; // steepest rise per unit along the road
     static constexpr int kMaxCarsOnSpline = 30;
-    static constexpr float kMinVolleyWait = 2.0f; // the enemy's marker warns of a volley this long before it
 
     // A larger file is not a level file (the shipped one is a few kilobytes).
     static constexpr size_t kMaxFileBytes = 1024 * 1024;

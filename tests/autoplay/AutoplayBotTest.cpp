@@ -116,7 +116,7 @@ TEST(AutoplayBotTest, WhenTheMarkerWarnsOfAVolleyItRidesInTheDamageZoneButOffThe
     // Close behind the last enemy, the first beaten so that bombs would hurt; it starts half a chunk ahead and
     // takes a while to catch, so its next volley is brought forward to come while the bot is on its tail.
     ASSERT_TRUE(w.PlayUntil([&] { return w.world.Singleton<EnemySpawner>()->enemiesOnLevel == 1 && close(); }, 2.0));
-    enemy()->timeBombSpawn = std::min(enemy()->timeBombSpawn, Enemy::kBombWarningSeconds + 0.1f);
+    enemy()->timeBombSpawn = std::min(enemy()->timeBombSpawn, enemy()->bombWarningSeconds + 0.1f);
     ASSERT_TRUE(w.PlayUntil(warned, 0.1));
     int onTheLine = 0, behind = 0;
     while (warned()) {

@@ -220,6 +220,19 @@ TEST(LevelDataTest, ChunksReachPastTheFogOfTheTuningTheLevelsArePlayedWith) {
     }
 }
 
+// An enemy's volleys come no sooner than its marker's warning of them, however long the tuning makes that.
+TEST(LevelDataTest, VolleysWaitAtLeastTheWarningTheTuningGivesThem) {
+    GameTuning tuning = ShippedTuning();
+    tuning.enemies.bombWarningSeconds = 3.0f;
+    json file = ShippedJson();
+    file["levels"][0]["enemy"]["timeBetweenThrowingBombs"] = 2.5;
+    std::string error;
+    EXPECT_FALSE(LevelData::Parse(file.dump(), "levels.json", tuning, &error));
+    EXPECT_THAT(error, HasSubstr("level 1: enemy: \"timeBetweenThrowingBombs\" must be a number of seconds from 3 "
+                                 "(the marker's warning) to 60"));
+    EXPECT_TRUE(LevelData::Parse(file.dump(), "levels.json", ShippedTuning(), &error)) << error;
+}
+
 TEST(LevelDataTest, UnreadableOrBrokenFilesAreNamed) {
     std::string error;
     EXPECT_FALSE(LevelData::Parse("{\"format\": 1,\n \"levels\": [}", "levels.json", ShippedTuning(), &error));
