@@ -40,8 +40,7 @@ float CameraRig::TargetPitch(glm::vec3 followed) const {
         return 0.0f;
     // The mean rise over a stretch ahead, so that a single bump neither tips the view nor lets it swing back.
     float rise = 0.0f, run = 0.0f;
-    for (float share : {0.5f, 1.0f}) {
-        const glm::vec3 ahead = road->PointAlongRoad(followed, lookAhead * share);
+    for (glm::vec3 ahead : road->PointsAlongRoad(followed, {lookAhead * 0.5f, lookAhead})) {
         rise += ahead.y - followed.y;
         run += ahead.z - followed.z;
     }

@@ -2,6 +2,7 @@
 
 #include "enemy/Enemy.h"
 #include "level/GameController.h"
+#include "platform/core/ContactInterest.h"
 #include "platform/core/World.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Contact.h"
@@ -13,6 +14,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace lr {
+
+namespace {
+constexpr const char* kShieldTag = "Shield"; // the rider's shield bubble
+}
+
+ContactInterest CarCollision::ContactsHeard() const {
+    return ContactInterest::Carrying<LaneRunner, Enemy>().OrTagged(kShieldTag);
+}
 
 void CarCollision::OnContactEnter(const Contact& contact) {
     GameObject* other = contact.otherObject;
@@ -38,7 +47,7 @@ void CarCollision::OnContactEnter(const Contact& contact) {
     }
     if (other->GetComponent<Enemy>())
         OnHit(contact);
-    if (other->CompareTag("Shield")) {
+    if (other->CompareTag(kShieldTag)) {
         if (rider)
             rider->PlayOneShot(rider->shieldDamage);
         popUnlessStunned();

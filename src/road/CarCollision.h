@@ -26,8 +26,8 @@ public:
 
 protected:
     void OnContactEnter(const Contact& contact) override;
-    // The rider, its shield and the enemy are rigid bodies; the road is not.
-    bool HearsContactsOfBodiesOnly() const override { return true; }
+    // The rider, its shield and the enemy: the road and the other cars touch it for nothing.
+    ContactInterest ContactsHeard() const override;
 
 private:
     void OnHit(const Contact& hit);

@@ -92,17 +92,26 @@ ChunkGenerator::RoadPlace ChunkGenerator::Locate(const std::vector<const SplineP
 }
 
 glm::vec3 ChunkGenerator::PointAlongRoad(glm::vec3 from, double distance) const {
+    return PointsAlongRoad(from, {distance}).front();
+}
+
+std::vector<glm::vec3> ChunkGenerator::PointsAlongRoad(glm::vec3 from, std::initializer_list<double> distances) const {
     const std::vector<const SplinePath*> paths = LivePaths();
     if (paths.empty())
-        return from;
-    RoadPlace place = Locate(paths, from.z);
-    double along = place.distance + distance;
-    size_t i = place.path;
-    while (along > paths[i]->CalculateLength() && i + 1 < paths.size())
-        along -= paths[i++]->CalculateLength();
-    while (along < 0.0 && i > 0)
-        along += paths[--i]->CalculateLength();
-    return paths[i]->EvaluatePosition(paths[i]->PercentAtDistance(along));
+        return std::vector<glm::vec3>(distances.size(), from);
+    const RoadPlace place = Locate(paths, from.z);
+    std::vector<glm::vec3> points;
+    points.reserve(distances.size());
+    for (double distance : distances) {
+        double along = place.distance + distance;
+        size_t i = place.path;
+        while (along > paths[i]->CalculateLength() && i + 1 < paths.size())
+            along -= paths[i++]->CalculateLength();
+        while (along < 0.0 && i > 0)
+            along += paths[--i]->CalculateLength();
+        points.push_back(paths[i]->EvaluatePosition(paths[i]->PercentAtDistance(along)));
+    }
+    return points;
 }
 
 double ChunkGenerator::RoadAhead(glm::vec3 from) const {

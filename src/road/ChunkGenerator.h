@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <vector>
 
 namespace lr {
@@ -27,6 +28,8 @@ public:
     // The road's point `distance` world units along it (back when negative) from where `from` stands over it,
     // across chunks, kept within the laid road; `from` itself when no road is laid.
     glm::vec3 PointAlongRoad(glm::vec3 from, double distance) const;
+    // Points at several distances from one place, which is looked up once.
+    std::vector<glm::vec3> PointsAlongRoad(glm::vec3 from, std::initializer_list<double> distances) const;
     // World units along the road from where `from` stands over it to the far end of the laid road: past the
     // road's end this is negative, and before its start it counts the way to the start too. 0 when no road is
     // laid.

@@ -21,13 +21,13 @@ TEST(SpawnedCarBodyTest, RemovesItselfOnTouchingACarOnly) {
 
     Contact withWall;
     withWall.otherObject = wall;
-    world.SendContactEnter(*body, withWall);
+    world.SendContactEnter(*body, *wall, withWall);
     world.RunFrames(1);
     EXPECT_TRUE(body);
 
     Contact withCar;
     withCar.otherObject = car;
-    world.SendContactEnter(*body, withCar);
+    world.SendContactEnter(*body, *car, withCar);
     world.RunFrames(1);
     EXPECT_FALSE(body);
     EXPECT_NE(world.FindObject("Car"), nullptr);

@@ -1,5 +1,6 @@
 #include "platform/core/Behaviour.h"
 
+#include "platform/core/ContactInterest.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -30,5 +31,7 @@ void Behaviour::StopRoutine(std::string_view name) { world().routines().Stop(*th
 void Behaviour::StopRoutine(RoutineId id) { world().routines().Stop(id); }
 
 void Behaviour::StopAllRoutines() { world().routines().StopAll(*this); }
+
+ContactInterest Behaviour::ContactsHeard() const { return ContactInterest(); }
 
 } // namespace lr

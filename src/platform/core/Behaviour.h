@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/ContactKinds.h"
 #include "platform/core/Routine.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace lr {
 
 class Collider;
+class ContactInterest;
 struct Contact;
 
 using RoutineId = uint64_t;
@@ -19,9 +21,9 @@ using RoutineId = uint64_t;
 // have no behaviour that could hear of them.
 enum class PhysicsCallbacks : uint8_t {
     None = 0,
-    Contact = 1 << 0,           // OnContactEnter, about any collider
-    ContactWithBodies = 1 << 1, // OnContactEnter, about colliders of rigid bodies only
-    Trigger = 1 << 2,           // OnTriggerEnter or OnTriggerExit
+    Contact = 1 << 0,         // OnContactEnter, about any collider
+    ContactWithSome = 1 << 1, // OnContactEnter, about the kinds of object it names (ContactsHeard)
+    Trigger = 1 << 2,         // OnTriggerEnter or OnTriggerExit
 };
 constexpr PhysicsCallbacks operator|(PhysicsCallbacks a, PhysicsCallbacks b) {
     return PhysicsCallbacks(uint8_t(a) | uint8_t(b));
@@ -52,8 +54,8 @@ public:
     Behaviour() = default;
     // A copy keeps the enabled flag and the designer values of the derived class; none of the lifecycle state.
     Behaviour(const Behaviour& other)
-        : Component(other), _physicsCallbacks(other._physicsCallbacks), _enabled(other._enabled),
-          _hasFrame(other._hasFrame), _hasLateFrame(other._hasLateFrame) {}
+        : Component(other), _physicsCallbacks(other._physicsCallbacks), _kindsHeard(other._kindsHeard),
+          _enabled(other._enabled), _hasFrame(other._hasFrame), _hasLateFrame(other._hasLateFrame) {}
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -69,6 +71,12 @@ public:
 
     // The physics callbacks of this behaviour's class (set when it is added to an object).
     PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
+    // With ContactWithSome: the kinds of object whose contacts reach OnContactEnter.
+    ContactKindBits kindsHeard() const { return _kindsHeard; }
+    // Whether OnContactEnter is told of a contact with an object of these kinds.
+    bool HearsContactWith(ContactKindBits otherKinds) const {
+        return !Hears(_physicsCallbacks, PhysicsCallbacks::ContactWithSome) || (_kindsHeard & otherKinds) != 0;
+    }
 
     // The physics callbacks that class T, or a class between it and Behaviour, declares its own.
     template <class T> static constexpr PhysicsCallbacks PhysicsCallbacksOf();
@@ -84,10 +92,9 @@ protected:
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
-    // True when OnContactEnter only ever cares about colliders that belong to rigid bodies (the rider, a car, a
-    // bomb), never about a collider of its own such as the road: the physics then leaves those contacts out.
-    // Asked once, when the behaviour is added.
-    virtual bool HearsContactsOfBodiesOnly() const { return false; }
+    // The objects whose contacts OnContactEnter reacts to, when not every contact: the behaviour is told of no
+    // others, and the physics leaves out the pairs that nothing else hears. Asked once, when it is added.
+    virtual ContactInterest ContactsHeard() const;
 
 private:
     friend class World;
@@ -99,6 +106,7 @@ private:
     template <class T> static constexpr bool DeclaresLateFrame();
 
     PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
+    ContactKindBits _kindsHeard = 0; // with ContactWithSome
     bool _enabled = true;
     bool _created = false;     // OnCreate ran
     bool _live = false;        // OnEnable ran and OnDisable has not run since

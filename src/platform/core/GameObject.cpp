@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ContactInterest.h"
 #include "platform/core/World.h"
 
 namespace lr {
@@ -38,13 +39,45 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     _world->OnComponentAdded(*this, *raw);
 }
 
+void GameObject::SetTag(std::string tag) {
+    _tag = std::move(tag);
+    _contactKindsVersion = 0;
+}
+
 void GameObject::RefreshPhysicsCallbacks() {
     _physicsCallbacks = PhysicsCallbacks::None;
+    _kindsHeard = 0;
     for (const auto& component : _components) {
         auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (behaviour && !behaviour->destroyed())
+        if (behaviour && !behaviour->destroyed()) {
             _physicsCallbacks = _physicsCallbacks | behaviour->physicsCallbacks();
+            _kindsHeard |= behaviour->kindsHeard();
+        }
     }
+    _contactKindsVersion = 0;
+}
+
+void GameObject::NarrowContacts(Behaviour& behaviour) {
+    if (!Hears(behaviour._physicsCallbacks, PhysicsCallbacks::Contact))
+        return;
+    ContactInterest interest = behaviour.ContactsHeard();
+    if (interest.anything())
+        return;
+    ContactKindBits kinds = _world->contactKinds().Number(interest);
+    if (kinds == 0)
+        return; // no bits left to tell its kinds apart: it hears every contact
+    behaviour._physicsCallbacks =
+        Without(behaviour._physicsCallbacks, PhysicsCallbacks::Contact) | PhysicsCallbacks::ContactWithSome;
+    behaviour._kindsHeard = kinds;
+}
+
+ContactKindBits GameObject::contactKinds() const {
+    const ContactKinds& kinds = _world->contactKinds();
+    if (_contactKindsVersion != kinds.version()) {
+        _contactKinds = kinds.Of(*this);
+        _contactKindsVersion = kinds.version();
+    }
+    return _contactKinds;
 }
 
 } // namespace lr

@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     bool activeSelf() const { return _active; }
@@ -57,11 +57,7 @@ public:
             behaviour->_hasFrame = Behaviour::DeclaresFrame<T>();
             behaviour->_hasLateFrame = Behaviour::DeclaresLateFrame<T>();
             behaviour->_physicsCallbacks = Behaviour::PhysicsCallbacksOf<T>();
-            if (Hears(behaviour->_physicsCallbacks, PhysicsCallbacks::Contact) &&
-                behaviour->HearsContactsOfBodiesOnly()) {
-                behaviour->_physicsCallbacks = Without(behaviour->_physicsCallbacks, PhysicsCallbacks::Contact) |
-                                               PhysicsCallbacks::ContactWithBodies;
-            }
+            NarrowContacts(*behaviour);
         }
         Attach(std::move(component));
         return raw;
@@ -118,13 +114,19 @@ public:
     // The physics callbacks that some behaviour of this object overrides: what a contact or trigger event
     // delivered to this object could reach.
     PhysicsCallbacks physicsCallbacks() const { return _physicsCallbacks; }
+    // With ContactWithSome: the kinds of object that some behaviour of this object hears contacts with.
+    ContactKindBits kindsHeard() const { return _kindsHeard; }
+    // The kinds of object, of those the world's contact interests name, that this object is.
+    ContactKindBits contactKinds() const;
 
 private:
     friend class World;
 
     void Attach(std::shared_ptr<Component> component);
-    // Works physicsCallbacks() out again after components came or went.
+    // Works physicsCallbacks() and kindsHeard() out again after components came or went; contactKinds() follows.
     void RefreshPhysicsCallbacks();
+    // A behaviour whose OnContactEnter reacts to some objects only is told of those only.
+    void NarrowContacts(Behaviour& behaviour);
 
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy())
@@ -146,6 +148,9 @@ private:
     bool _awaitingActivation = false; // made by a running scene builder; its steps wait for the build to end
     uint64_t _serial = 0;             // creation order in the world
     PhysicsCallbacks _physicsCallbacks = PhysicsCallbacks::None;
+    ContactKindBits _kindsHeard = 0;
+    mutable ContactKindBits _contactKinds = 0;
+    mutable uint32_t _contactKindsVersion = 0; // the world's kinds' version they were found at; 0: to be found
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components; // [0] is the transform
 };

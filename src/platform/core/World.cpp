@@ -662,11 +662,12 @@ bool World::Reachable(const GameObject& object) const {
     return !_tearingDown && !object._destroyed && object.activeInHierarchy();
 }
 
-void World::SendContactEnter(GameObject& object, const Contact& contact, bool otherHasBody) {
+void World::SendContactEnter(GameObject& object, const GameObject& other, const Contact& contact) {
     if (!Reachable(object))
         return;
+    ContactKindBits otherKinds = other.contactKinds();
     for (Behaviour* behaviour : object.GetComponents<Behaviour>()) {
-        if (!otherHasBody && behaviour->HearsContactsOfBodiesOnly())
+        if (!behaviour->HearsContactWith(otherKinds))
             continue;
         if (behaviour->_created && !behaviour->_destroyed) {
             Call(*behaviour, "OnContactEnter", [&] { behaviour->OnContactEnter(contact); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ContactKinds.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/GameClock.h"
 #include "platform/core/GameObject.h"
@@ -75,6 +76,9 @@ public:
     Random& random() { return _random; }
     SceneRegistry& scenes() { return _scenes; }
     RoutineScheduler& routines() { return _routines; }
+    // The kinds of object that behaviours' contact interests name in this world.
+    ContactKinds& contactKinds() { return _contactKinds; }
+    const ContactKinds& contactKinds() const { return _contactKinds; }
 
     // --- Objects ---------------------------------------------------------------------------------------------
     // A new live object, at the root or under `parent` (keeping its local pose at zero). Under a template parent
@@ -141,6 +145,9 @@ public:
 
     int liveObjectCount() const;
     int templateCount() const;
+    // Objects made since the world began, templates and copies included: a watcher that keeps its own list of
+    // objects knows from it when there may be new ones to find.
+    uint64_t objectsMade() const { return _nextSerial - 1; }
 
     // --- Scenes ----------------------------------------------------------------------------------------------
     // Builds a scene at once. Use it to start the world, before the first frame.
@@ -212,9 +219,9 @@ public:
     }
 
     // --- Physics delivery: contact callbacks to every behaviour of an active object; none while the world ends
-    // `otherHasBody`: whether the other collider belongs to a rigid body; a behaviour that hears contacts of rigid
-    // bodies only (HearsContactsOfBodiesOnly) is not told of the others.
-    void SendContactEnter(GameObject& object, const Contact& contact, bool otherHasBody = true);
+    // `object` is told of its contact with `other` (the object of the contact's other collider). A behaviour that
+    // names the objects whose contacts it hears (Behaviour::ContactsHeard) is told of no others.
+    void SendContactEnter(GameObject& object, const GameObject& other, const Contact& contact);
     void SendTriggerEnter(GameObject& object, Collider& other);
     void SendTriggerExit(GameObject& object, Collider& other);
 
@@ -268,6 +275,7 @@ private:
     Log _log;
     Store _store{_log};
     Random _random;
+    ContactKinds _contactKinds;
     SceneRegistry _scenes;
     RoutineScheduler _routines{_clock, _log};
 

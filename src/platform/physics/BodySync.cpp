@@ -258,7 +258,10 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
         rec.warnedMesh = true;
     }
     bool wantPart = owner && !trigger && !isMesh;
-    PhysicsCallbacks hears = collider.gameObject().physicsCallbacks();
+    const GameObject& object = collider.gameObject();
+    PhysicsCallbacks hears = object.physicsCallbacks();
+    ContactKindBits kindsHeard = object.kindsHeard();
+    ContactKindBits kinds = object.contactKinds();
 
     bool shapeChanged =
         !rec.built || !ShapeBuilder::SameShape(shape, rec.shape) || (isMesh && rec.scale != rec.meshScale);
@@ -303,6 +306,8 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
             rec.local = local;
         }
         owner->partsHear = owner->partsHear | hears;
+        owner->partsKindsHeard |= kindsHeard;
+        owner->partsKinds |= kinds;
         rec.trigger = false;
         rec.moved = true;
         return;
@@ -324,7 +329,7 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
         rec.trigger = false;
         rec.placed = false;
     }
-    PairSide side{trigger, owner != nullptr, false, hears, owner, &collider.gameObject()};
+    PairSide side{trigger, owner != nullptr, false, hears, kindsHeard, kinds, owner, &object};
     if (trigger != rec.trigger || shapeChanged || side != rec.simulated.side || _refilterAll) {
         TakeOut(rec);
         int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -457,7 +462,8 @@ void BodySync::SyncBody(BodyRecord& body, float dt, glm::vec3 worldGravity) {
     }
     // Frozen on every axis, a dynamic body is as immovable as a kinematic one: the simulation cannot push it.
     bool movable = !kinematic && constraints != Freeze::All;
-    PairSide side{false, true, movable, body.partsHear, &body, &component.gameObject()};
+    PairSide side{
+        false, true, movable, body.partsHear, body.partsKindsHeard, body.partsKinds, &body, &component.gameObject()};
     bool switched = body.configured && kinematic != body.kinematic;
     bool readd = !body.inWorld || body.partsDirty || switched || side != body.simulated.side || _refilterAll;
     if (readd)
@@ -533,6 +539,7 @@ void BodySync::Sync(float dt, glm::vec3 gravity, const ContactTracker& tracker) 
         body->position = t.position();
         body->rotation = t.rotation();
         body->partsHear = PhysicsCallbacks::None;
+        body->partsKindsHeard = body->partsKinds = 0;
         body->skip = !Finite(body->position) || !Finite(body->rotation);
         if (body->skip && !body->warnedPose) {
             body->body->Report("its position or rotation is not finite; it is left where it was");

@@ -16,7 +16,7 @@ bool PairFilter::Keeps(const PairSide& a, const PairSide& b) {
 
 bool PairFilter::HearsContactWith(const PairSide& self, const PairSide& other) {
     return Hears(self.hears, PhysicsCallbacks::Contact) ||
-           (Hears(self.hears, PhysicsCallbacks::ContactWithBodies) && other.hasBody);
+           (Hears(self.hears, PhysicsCallbacks::ContactWithSome) && (self.kindsHeard & other.kinds) != 0);
 }
 
 } // namespace lr

@@ -72,7 +72,10 @@ struct BodyRecord {
     btCollisionShape* shape = nullptr; // the compound, or the one part's own shape when it sits at the origin
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderRecord*> parts;
-    PhysicsCallbacks partsHear = PhysicsCallbacks::None; // what the parts' objects hear, gathered in this step
+    // What the parts' objects hear and are, gathered in this step.
+    PhysicsCallbacks partsHear = PhysicsCallbacks::None;
+    ContactKindBits partsKindsHeard = 0;
+    ContactKindBits partsKinds = 0;
     bool partsDirty = true;
     bool inWorld = false;
     bool configured = false;

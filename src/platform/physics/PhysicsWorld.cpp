@@ -189,8 +189,8 @@ struct PhysicsWorld::Impl : ContactTracker::Delivery {
     void SendContact(const ContactTracker::Entered& entered) override {
         const Contact& fromA = contacts[entered.touch * 2];
         const Contact& fromB = contacts[entered.touch * 2 + 1];
-        world.SendContactEnter(fromA.thisCollider->gameObject(), fromA, fromA.otherBody != nullptr);
-        world.SendContactEnter(fromB.thisCollider->gameObject(), fromB, fromB.otherBody != nullptr);
+        world.SendContactEnter(fromA.thisCollider->gameObject(), *fromA.otherObject, fromA);
+        world.SendContactEnter(fromB.thisCollider->gameObject(), *fromB.otherObject, fromB);
     }
 
     // --- Registration ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/core/Behaviour.h"
 
+#include "platform/core/ContactInterest.h"
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ protected:
     void OnTriggerEnter(Collider&) override {}
 };
 class HearsWhatItsBaseHears : public HearsBoth {};
-class HearsBodies : public HearsContacts {
+class HearsRiders : public HearsContacts {
 protected:
-    bool HearsContactsOfBodiesOnly() const override { return true; }
+    ContactInterest ContactsHeard() const override { return ContactInterest::Tagged("Rider"); }
 };
 
 TEST(BehaviourTest, KnowsWhichPhysicsCallbacksItsClassOverrides) {
@@ -56,23 +57,23 @@ TEST(BehaviourTest, KnowsWhichPhysicsCallbacksItsClassOverrides) {
     auto* entries = car->AddComponent<HearsEntries>();
     EXPECT_EQ(entries->physicsCallbacks(), trigger);
     EXPECT_EQ(car->physicsCallbacks(), trigger);
-    auto* bodies = car->AddComponent<HearsBodies>();
-    EXPECT_EQ(bodies->physicsCallbacks(), PhysicsCallbacks::ContactWithBodies);
-    EXPECT_EQ(car->physicsCallbacks(), PhysicsCallbacks::ContactWithBodies | trigger);
+    auto* riders = car->AddComponent<HearsRiders>();
+    EXPECT_EQ(riders->physicsCallbacks(), PhysicsCallbacks::ContactWithSome);
+    EXPECT_EQ(car->physicsCallbacks(), PhysicsCallbacks::ContactWithSome | trigger);
     auto* contacts = car->AddComponent<HearsContacts>();
-    EXPECT_EQ(car->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithBodies | trigger);
+    EXPECT_EQ(car->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithSome | trigger);
 
     GameObject* copy = world.Instantiate(*car);
-    EXPECT_EQ(copy->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithBodies | trigger);
+    EXPECT_EQ(copy->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithSome | trigger);
 
     world.Destroy(entries);
-    world.Destroy(bodies);
+    world.Destroy(riders);
     world.Frame();
     EXPECT_EQ(car->physicsCallbacks(), contact);
     world.Destroy(contacts);
     world.Frame();
     EXPECT_EQ(car->physicsCallbacks(), none);
-    EXPECT_EQ(copy->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithBodies | trigger);
+    EXPECT_EQ(copy->physicsCallbacks(), contact | PhysicsCallbacks::ContactWithSome | trigger);
 }
 
 } // namespace

@@ -9,28 +9,37 @@ namespace lr {
 namespace {
 
 // Stand-ins for the objects and bodies the sides sit on.
-int riderObject, riderBody, carObject, carBody, roadObject, bombObject, bombBody, coinObject, zoneObject;
+int riderObject, riderBody, carObject, carBody, otherCarObject, otherCarBody, roadObject, bombObject, bombBody,
+    coinObject, zoneObject;
 
 constexpr PhysicsCallbacks kNone = PhysicsCallbacks::None;
 constexpr PhysicsCallbacks kContact = PhysicsCallbacks::Contact;
-constexpr PhysicsCallbacks kContactWithBodies = PhysicsCallbacks::ContactWithBodies;
 constexpr PhysicsCallbacks kTrigger = PhysicsCallbacks::Trigger;
 
-PairSide Kinematic(PhysicsCallbacks hears, const void* body, const void* object) {
-    return {false, true, false, hears, body, object};
+// Kinds of object that contact interests name: the rider, the rider's shield, an enemy.
+constexpr ContactKindBits kRider = 1 << 0, kShield = 1 << 1, kEnemy = 1 << 2;
+
+PairSide Kinematic(PhysicsCallbacks hears, const void* body, const void* object, ContactKindBits kinds = 0) {
+    return {false, true, false, hears, 0, kinds, body, object};
 }
-PairSide Dynamic(PhysicsCallbacks hears, const void* body, const void* object) {
-    return {false, true, true, hears, body, object};
+PairSide Dynamic(PhysicsCallbacks hears, const void* body, const void* object, ContactKindBits kinds = 0) {
+    return {false, true, true, hears, 0, kinds, body, object};
 }
 // A dynamic body frozen on every axis, which the simulation cannot move.
 PairSide Frozen(PhysicsCallbacks hears, const void* body, const void* object) {
-    return {false, true, false, hears, body, object};
+    return {false, true, false, hears, 0, 0, body, object};
 }
 PairSide Static(PhysicsCallbacks hears, const void* object) {
-    return {false, false, false, hears, nullptr, object};
+    return {false, false, false, hears, 0, 0, nullptr, object};
 }
 PairSide Trigger(PhysicsCallbacks hears, const void* object, const void* body = nullptr) {
-    return {true, body != nullptr, false, hears, body, object};
+    return {true, body != nullptr, false, hears, 0, 0, body, object};
+}
+// A car whose behaviours react to contacts with the rider, its shield and enemies only; `also` for another
+// behaviour of it.
+PairSide PickyCar(PhysicsCallbacks also = kNone) {
+    return {false, true,     false,     PhysicsCallbacks::ContactWithSome | also, kRider | kShield | kEnemy,
+            0,     &carBody, &carObject};
 }
 
 struct PairCase {
@@ -54,10 +63,19 @@ const PairCase kCases[] = {
      true},
     {"CarThatHearsOnlyTriggersAgainstTheRider", Kinematic(kTrigger, &carBody, &carObject),
      Kinematic(kNone, &riderBody, &riderObject), false},
-    {"CarThatHearsContactsOfBodiesOnlyAgainstTheRider", Kinematic(kContactWithBodies, &carBody, &carObject),
-     Kinematic(kNone, &riderBody, &riderObject), true},
-    {"CarThatHearsContactsOfBodiesOnlyAgainstTheRoad", Kinematic(kContactWithBodies, &carBody, &carObject),
-     Static(kNone, &roadObject), false},
+    // A car that names what it reacts to.
+    {"PickyCarAgainstTheRider", PickyCar(), Kinematic(kNone, &riderBody, &riderObject, kRider), true},
+    {"PickyCarAgainstTheRiderWithItsShield", PickyCar(), Kinematic(kNone, &riderBody, &riderObject, kRider | kShield),
+     true},
+    {"PickyCarAgainstAnEnemy", PickyCar(), Kinematic(kNone, &bombBody, &bombObject, kEnemy), true},
+    {"PickyCarAgainstAnotherCar", PickyCar(), Kinematic(kNone, &otherCarBody, &otherCarObject), false},
+    {"PickyCarAgainstAnotherPickyCar",
+     PickyCar(),
+     {false, true, false, PhysicsCallbacks::ContactWithSome, kRider, 0, &otherCarBody, &otherCarObject},
+     false},
+    {"PickyCarAgainstTheRoad", PickyCar(), Static(kNone, &roadObject), false},
+    {"PickyCarThatAlsoHearsEverythingAgainstTheRoad", PickyCar(kContact), Static(kNone, &roadObject), true},
+    {"PickyCarAgainstAKnockedOutCar", PickyCar(), Dynamic(kNone, &otherCarBody, &otherCarObject), true},
     {"DynamicBombAgainstTheRoad", Dynamic(kNone, &bombBody, &bombObject), Static(kNone, &roadObject), true},
     {"FrozenEnemyAgainstTheRoad", Frozen(kNone, &bombBody, &bombObject), Static(kNone, &roadObject), false},
     {"FrozenEnemyAgainstADynamicBomb", Frozen(kNone, &carBody, &carObject), Dynamic(kNone, &bombBody, &bombObject),

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/ContactInterest.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -256,9 +257,12 @@ public:
 protected:
     void OnContactEnter(const Contact&) override { ++heard; }
 };
-class HearsContactsOfBodies : public HearsContacts {
+// Marks a rider.
+class RiderMark : public Component {};
+// Hears contacts with riders and with shields only.
+class HearsContactsOfRiders : public HearsContacts {
 protected:
-    bool HearsContactsOfBodiesOnly() const override { return true; }
+    ContactInterest ContactsHeard() const override { return ContactInterest::Carrying<RiderMark>().OrTagged("Shield"); }
 };
 class HearsTriggers : public Behaviour {
 public:
@@ -268,8 +272,8 @@ protected:
     void OnTriggerEnter(Collider&) override { ++heard; }
 };
 
-enum class Thing { KinematicBox, DynamicBall, FrozenBall, MeshRoad, Trigger };
-enum class Ear { Deaf, Contacts, ContactsOfBodies, Triggers };
+enum class Thing { KinematicBox, RiderBox, ShieldBox, DynamicBall, FrozenBall, MeshRoad, Trigger };
+enum class Ear { Deaf, Contacts, ContactsOfRiders, Triggers };
 
 struct FilterCase {
     const char* name;
@@ -297,8 +301,14 @@ TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) 
         GameObject* object = Place(world, name, at);
         switch (thing) {
         case Thing::KinematicBox:
+        case Thing::RiderBox:
+        case Thing::ShieldBox:
             object->AddComponent<BoxCollider>(glm::vec3(1.0f));
             object->AddComponent<Rigidbody>()->isKinematic = true;
+            if (thing == Thing::RiderBox)
+                object->AddComponent<RiderMark>();
+            if (thing == Thing::ShieldBox)
+                object->SetTag("Shield");
             break;
         case Thing::DynamicBall:
             object->AddComponent<SphereCollider>(0.5f);
@@ -319,8 +329,8 @@ TEST_P(PairsTested, AreThoseSomethingReadsAndWhatIsHeardIsTheSameWithEveryPair) 
         }
         if (ear == Ear::Contacts)
             return static_cast<int*>(&object->AddComponent<HearsContacts>()->heard);
-        if (ear == Ear::ContactsOfBodies)
-            return static_cast<int*>(&object->AddComponent<HearsContactsOfBodies>()->heard);
+        if (ear == Ear::ContactsOfRiders)
+            return static_cast<int*>(&object->AddComponent<HearsContactsOfRiders>()->heard);
         if (ear == Ear::Triggers)
             return static_cast<int*>(&object->AddComponent<HearsTriggers>()->heard);
         return static_cast<int*>(nullptr);
@@ -346,12 +356,22 @@ const FilterCase kFilterCases[] = {
     {"KinematicBoxThatHearsOnlyTriggersOnTheRoad", Thing::KinematicBox, Ear::Triggers, Thing::MeshRoad, Ear::Deaf,
      false},
     {"QuietDynamicBallOnTheRoad", Thing::DynamicBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, true},
-    {"KinematicBoxThatHearsContactsOfBodiesOnTheRoad", Thing::KinematicBox, Ear::ContactsOfBodies, Thing::MeshRoad,
+    {"KinematicBoxThatHearsContactsOfRidersOnTheRoad", Thing::KinematicBox, Ear::ContactsOfRiders, Thing::MeshRoad,
      Ear::Deaf, false},
     {"QuietFrozenBallOnTheRoad", Thing::FrozenBall, Ear::Deaf, Thing::MeshRoad, Ear::Deaf, false},
     {"TwoQuietKinematicBoxes", Thing::KinematicBox, Ear::Deaf, Thing::KinematicBox, Ear::Deaf, false},
-    {"KinematicBoxThatHearsContactsOfBodiesAgainstAQuietOne", Thing::KinematicBox, Ear::ContactsOfBodies,
-     Thing::KinematicBox, Ear::Deaf, true, 1},
+    {"KinematicBoxThatHearsContactsOfRidersAgainstAQuietOne", Thing::KinematicBox, Ear::ContactsOfRiders,
+     Thing::KinematicBox, Ear::Deaf, false},
+    {"KinematicBoxThatHearsContactsOfRidersAgainstARider", Thing::KinematicBox, Ear::ContactsOfRiders, Thing::RiderBox,
+     Ear::Deaf, true, 1},
+    {"KinematicBoxThatHearsContactsOfRidersAgainstAShield", Thing::KinematicBox, Ear::ContactsOfRiders,
+     Thing::ShieldBox, Ear::Deaf, true, 1},
+    {"RiderAgainstAKinematicBoxThatHearsContactsOfRiders", Thing::RiderBox, Ear::Deaf, Thing::KinematicBox,
+     Ear::ContactsOfRiders, true, 0, 1},
+    {"TwoBoxesThatHearContactsOfRiders", Thing::KinematicBox, Ear::ContactsOfRiders, Thing::KinematicBox,
+     Ear::ContactsOfRiders, false},
+    {"DynamicBallAgainstAKinematicBoxThatHearsContactsOfRiders", Thing::DynamicBall, Ear::Deaf, Thing::KinematicBox,
+     Ear::ContactsOfRiders, true},
     {"KinematicBoxThatHearsContactsAgainstAQuietOne", Thing::KinematicBox, Ear::Contacts, Thing::KinematicBox,
      Ear::Deaf, true, 1},
     {"QuietTriggerAroundAQuietKinematicBox", Thing::KinematicBox, Ear::Deaf, Thing::Trigger, Ear::Deaf, false},
