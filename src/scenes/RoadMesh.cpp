@@ -118,7 +118,8 @@ void LaySection(Builder& road, RowSpan section, const LevelColors& colors) {
     const float rightKerb = T::kRoadRight + T::kKerbWidth;
     road.Strip(section, leftKerb - T::kVergeWidth, leftKerb, 0.0f, colors.ground);
     road.Strip(section, rightKerb, rightKerb + T::kVergeWidth, 0.0f, colors.ground);
-    road.Strip(section, T::kRoadLeft, T::kRoadRight, 0.0f, colors.road);
+    // The surface runs on under the kerbs, which are painted over it and over the verge at their outer edge.
+    road.Strip(section, leftKerb, rightKerb, 0.0f, colors.road);
 
     // The kerb blocks and the dashes count from the path's start, so that they run on across sections.
     const glm::vec4 white(1.0f);
@@ -126,8 +127,8 @@ void LaySection(Builder& road, RowSpan section, const LevelColors& colors) {
     for (double d = 0.0; d < road.length(); d += T::kKerbStripe, ++block) {
         const RowSpan rows = road.RowsBetween(d, d + T::kKerbStripe).Within(section);
         const glm::vec4 color = block % 2 == 0 ? colors.edge : white;
-        road.Strip(rows, leftKerb, T::kRoadLeft, T::kMarkingLift, color);
-        road.Strip(rows, T::kRoadRight, rightKerb, T::kMarkingLift, color);
+        for (float x : {(leftKerb + T::kRoadLeft) / 2.0f, (T::kRoadRight + rightKerb) / 2.0f})
+            road.PaintStrip(rows, x, T::kKerbWidth, color);
     }
 
     for (float x : {T::kRoadLeft + T::kEdgeLineInset, T::kRoadRight - T::kEdgeLineInset})

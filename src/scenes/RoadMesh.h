@@ -20,11 +20,11 @@ class World;
 //
 // Everything is laid over the same rows across the road, every SceneTuning::kMeshStep along the path, and paint
 // sits a lift above the surface along the road's up at each row: it follows the surface over every crest and
-// through every dip, never sinking into it. The lines of paint are a mesh of their own, drawn over the road with
-// their edges smoothed (MeshGeometry::edges); the kerbs are part of the road.
+// through every dip, never sinking into it. The paint, kerbs included, is a mesh of its own, drawn over the road
+// with its edges smoothed (MeshGeometry::edges).
 class RoadMesh {
 public:
-    // A stretch of road: the verges, surface and kerbs, and the paint on it.
+    // A stretch of road: the verges and the surface, and the paint on it (kerbs and lines).
     struct Piece {
         MeshGeometry road;
         MeshGeometry paint;

@@ -174,18 +174,16 @@ TEST(RoadMeshTest, ASolidCentreLineSplitsTheDirectionsAndDashesSplitTheLanes) {
 }
 
 // The paint carries its edges at every vertex, and they are where the paint's strip truly lies: each row of a
-// strip has a vertex on either side, as far apart as the edges say, with the paint's half width between; the
-// strips of the two centre lines stay apart; the road and kerbs carry none.
+// strip has a vertex on either side, as far apart as the edges say, with the paint's half width (a line's or a
+// kerb's) between; the strips of the two centre lines stay apart; the road carries none.
 TEST(RoadMeshTest, EveryStripOfPaintCarriesItsEdgesFromSideToSide) {
     World world(1);
     GameObject* object = world.CreateObject("Path");
     const ChunkKind kind{"rolling", 150.0f, 2, 2.5f};
     auto* path = object->AddComponent<SplinePath>(ChunkTemplates::PathPoints(kind));
-    const float half = T::kLineWidth / 2.0f;
-    const float reach = half + T::kPaintFeather;
     EXPECT_LE(2.0f * T::kPaintFeather, T::kCentreLineGap + 1e-6f) << "the centre lines' strips overlap";
 
-    int rows = 0;
+    int lineRows = 0, kerbRows = 0;
     for (const RoadMesh::Piece& section : RoadMesh::Sections(*path, Paints(), T::kRoadSectionLength)) {
         EXPECT_TRUE(section.road.edges.empty());
         EXPECT_TRUE(Mesh::Generated(section.paint).Problem().empty());
@@ -193,8 +191,12 @@ TEST(RoadMeshTest, EveryStripOfPaintCarriesItsEdgesFromSideToSide) {
         ASSERT_FALSE(paint.vertices.empty());
         ASSERT_EQ(paint.edges.size(), paint.vertices.size());
         ASSERT_EQ(paint.vertices.size() % 2, 0u);
-        for (size_t i = 0; i < paint.vertices.size(); i += 2, ++rows) {
+        for (size_t i = 0; i < paint.vertices.size(); i += 2) {
             const glm::vec2 left = paint.edges[i], right = paint.edges[i + 1];
+            const bool kerb = paint.colors[i] != Paints().marking;
+            (kerb ? kerbRows : lineRows) += 1;
+            const float half = (kerb ? T::kKerbWidth : T::kLineWidth) / 2.0f;
+            const float reach = half + T::kPaintFeather;
             ASSERT_FLOAT_EQ(left.x, -reach) << "vertex " << i;
             ASSERT_FLOAT_EQ(right.x, reach) << "vertex " << i + 1;
             ASSERT_FLOAT_EQ(left.y, half);
@@ -202,7 +204,8 @@ TEST(RoadMeshTest, EveryStripOfPaintCarriesItsEdgesFromSideToSide) {
             EXPECT_NEAR(glm::distance(paint.vertices[i], paint.vertices[i + 1]), right.x - left.x, 1e-4f);
         }
     }
-    EXPECT_GT(rows, 0);
+    EXPECT_GT(lineRows, 0);
+    EXPECT_GT(kerbRows, 0);
 }
 
 } // namespace
