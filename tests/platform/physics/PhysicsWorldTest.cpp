@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Colliders of their own that keep still between jumps: the steps in which nothing moves keep what the last move
-// found, and the next move, or a change of shape, settles it afresh.
-TEST(PhysicsWorldTest, StillCollidersKeepTheirOverlapUntilOneJumpsOrChangesShape) {
+// found, and the next move, change of shape or change of scale settles it afresh.
+TEST(PhysicsWorldTest, StillCollidersKeepTheirOverlapUntilOneJumpsOrChangesShapeOrScale) {
     World world(1);
     world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
@@ -154,13 +154,17 @@ TEST(PhysicsWorldTest, StillCollidersKeepTheirOverlapUntilOneJumpsOrChangesShape
             crateBox->size = glm::vec3(9.0f); // grows into the zone where it stands
         if (step == 28)
             crateBox->size = glm::vec3(1.0f); // and out again
+        if (step == 33)
+            crate->transform().SetLocalScale(glm::vec3(9.0f)); // scaled up, it reaches in once more
+        if (step == 37)
+            crate->transform().SetLocalScale(glm::vec3(1.0f));
         world.Frame();
     }
     std::vector<std::pair<int64_t, std::string>> seen; // (step, event) as the zone heard them
     for (const PhysicsEvent& event : zoneLog->events)
         seen.emplace_back(event.step, event.kind);
-    const std::vector<std::pair<int64_t, std::string>> expected = {
-        {5, "enter"}, {12, "exit"}, {20, "enter"}, {28, "exit"}};
+    const std::vector<std::pair<int64_t, std::string>> expected = {{5, "enter"}, {12, "exit"},  {20, "enter"},
+                                                                   {28, "exit"}, {33, "enter"}, {37, "exit"}};
     EXPECT_EQ(seen, expected);
 }
 
