@@ -1,5 +1,6 @@
 # Lane Rider developer commands. Each one installs missing Debian packages first (scripts/install-deps).
-#   make play       build and play
+#   make play       build and play (with no display, the bot plays the twelve levels headless instead)
+#   make autoplay   build and let the bot play one cycle of the twelve levels headless, with its times
 #   make test       build and run every test
 #   make test-asan  build and run the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make test-tsan  build and run the tests of work across threads under ThreadSanitizer
@@ -23,8 +24,13 @@ else
 PRESET ?= release
 endif
 
-# Extra arguments for `make play`, e.g. make play ARGS="--seed 7".
+# Extra arguments for `make play` and `make autoplay`, e.g. make play ARGS="--seed 7".
 ARGS ?=
+
+# The bot's headless cycle: a fresh store each time, so that it starts from Level 1; the log goes beside it.
+AUTOPLAY_DIR := build/autoplay
+AUTOPLAY_RUN = rm -rf $(AUTOPLAY_DIR) && ./build/lanerider --headless --autoplay --quiet --data-dir $(AUTOPLAY_DIR) \
+  --log $(AUTOPLAY_DIR).log $(ARGS)
 
 # How long `make fuzz` runs each fuzz target, in seconds.
 FUZZ_SECONDS ?= 20
@@ -33,10 +39,12 @@ FUZZ_SECONDS ?= 20
 # SOAK_HOURS is given, that many game hours shared among them.
 SOAK_MINUTES ?= 5
 SOAK_HOURS ?=
+# Who plays the soak: "random" (a restless player) or "autoplay" (the bot, which reaches the wins and revives).
+SOAK_INPUT ?= random
 
 FORMAT_DIRS := src tests bench
 
-.PHONY: all deps configure build play test test-asan test-tsan bench measure-headless fuzz soak format clean
+.PHONY: all deps configure build play autoplay test test-asan test-tsan bench measure-headless fuzz soak format clean
 
 all: build
 
@@ -52,14 +60,16 @@ build: configure
 
 play: build
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ] && [ -z "$${SDL_VIDEODRIVER:-}" ]; then \
-	  echo "make play: no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset)." >&2; \
-	  echo "  Run the game headless instead, for example:" >&2; \
-	  echo "    build/lanerider --headless --frames 600 --state state.json" >&2; \
-	  echo "  or start a virtual display and play under it:" >&2; \
-	  echo "    xvfb-run -a make play" >&2; \
-	  exit 1; \
+	  echo "make play: no display found, so the bot plays the twelve levels headless instead; to play in a window, run make play on a display or under a virtual one: xvfb-run -a make play"; \
+	  $(AUTOPLAY_RUN); \
+	else \
+	  ./build/lanerider $(ARGS); \
 	fi
-	./build/lanerider $(ARGS)
+
+# One cycle of the twelve levels played by the bot, headless: a line per level won, then the summary with the time
+# played and the time it took (a headless run goes a hundred times faster than play or more).
+autoplay: build
+	@$(AUTOPLAY_RUN)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -129,7 +139,7 @@ soak: deps
 	@minutes="$(SOAK_MINUTES)"; \
 	if [ -n "$(SOAK_HOURS)" ]; then minutes=$$(awk -v h="$(SOAK_HOURS)" 'BEGIN { print h * 60 / 12 }'); fi; \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  build-asan/lanerider-soak --minutes-per-level "$$minutes"
+	  build-asan/lanerider-soak --minutes-per-level "$$minutes" --input "$(SOAK_INPUT)"
 
 format:
 	@files=$$(find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) 2>/dev/null); \

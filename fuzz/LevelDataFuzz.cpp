@@ -13,12 +13,24 @@ bool Usable(float value) {
     return std::isfinite(value) && (value == 0.0f || std::isnormal(value));
 }
 
+// The game's own tuning, which the levels are checked against.
+const lr::GameTuning& Tuning() {
+    static const lr::GameTuning tuning = [] {
+        std::string error;
+        std::optional<lr::GameTuning> loaded = lr::GameTuning::LoadGameFile(&error);
+        if (!loaded)
+            std::abort();
+        return *loaded;
+    }();
+    return tuning;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    const std::optional<lr::LevelData> levels = lr::LevelData::Parse(text, "levels.json", &error);
+    const std::optional<lr::LevelData> levels = lr::LevelData::Parse(text, "levels.json", Tuning(), &error);
     if (!levels) {
         if (!error.starts_with("levels.json: ") || error.size() > 600)
             std::abort();
@@ -30,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (levels->levels().size() != 12)
         std::abort();
     for (const lr::ChunkKind& kind : levels->chunkKinds()) {
-        if (!Usable(kind.length) || !Usable(kind.hillHeight) || kind.length < lr::LevelData::kMinChunkLength)
+        if (!Usable(kind.length) || !Usable(kind.hillHeight) || kind.length < lr::LevelData::kMinChunkLength ||
+            kind.length < Tuning().fog.end)
             std::abort();
     }
     for (const lr::LevelSettings& level : levels->levels()) {

@@ -12,6 +12,7 @@
 #include "RandomInput.h"
 
 #include "app/StateReport.h"
+#include "autoplay/AutoplayBot.h"
 #include "level/PrefsKeys.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/LogSink.h"
@@ -64,12 +65,15 @@ constexpr float kScreenHeight = 960.0f;
 
 std::atomic<bool> stopRequested{false};
 
-// The input sources the soak can play with, by name. The autoplay bot joins this table when it exists.
-using InputFactory = std::function<std::shared_ptr<InputSource>(uint64_t seed)>;
+// The input sources the soak can play with, by name, each made for the world it plays in: the restless random
+// player, and the autoplay bot, which plays the levels through as a person would (and so reaches the wins, the
+// next levels and the revives that random input seldom does).
+using InputFactory = std::function<std::shared_ptr<InputSource>(World& world, uint64_t seed)>;
 const std::map<std::string, InputFactory>& InputSources() {
     static const std::map<std::string, InputFactory> sources = {
+        {"autoplay", [](World& world, uint64_t) { return std::make_shared<AutoplayBot>(world); }},
         {"random",
-         [](uint64_t seed) {
+         [](World&, uint64_t seed) {
              const ReplayNames names = GameReplayNames();
              return std::make_shared<RandomInput>(seed, names.controls, names.keys, kScreenWidth, kScreenHeight);
          }},
@@ -161,7 +165,6 @@ bool PlayLevel(const SoakOptions& options, const std::shared_ptr<const LevelData
     double heapAtQuarter = 0.0;
     double heapAtEnd = 0.0;
     auto counter = std::make_shared<PlayCounter>();
-    std::shared_ptr<InputSource> input = InputSources().at(options.input)(seed);
     const int64_t frames = std::llround(options.minutesPerLevel * 60.0 * kFramesPerSecond);
     int64_t events = 0;
     {
@@ -174,7 +177,7 @@ bool PlayLevel(const SoakOptions& options, const std::shared_ptr<const LevelData
         }
         world.store().Set(PrefsKeys::level, level);
         world.System<AnalyticsRecorder>().SetFile(data.path() / "analytics.jsonl");
-        world.SetInputSource(input);
+        world.SetInputSource(InputSources().at(options.input)(world, seed));
         world.SetInputObserver([&events](int64_t, const InputEvent&) { ++events; });
         RegisterScenes(world.scenes(), levels);
         if (!world.Boot("Boot")) {

@@ -13,8 +13,8 @@ public:
     virtual ~FrameLoop() = default;
 
     // Before the world boots: wires the loop to the world (for a window: its size, input, drawing, rumble and
-    // sound). A replay, when `replaying`, stays the input source.
-    virtual void Attach(World& world, bool replaying) = 0;
+    // sound). When `inputGiven` (a replay or the bot drives the run), that source stays the input.
+    virtual void Attach(World& world, bool inputGiven) = 0;
 
     // Runs frames until `done` says so before a frame (or the window is closed). Returns 0, or 1 when something
     // the run was asked for (a screenshot) failed.

@@ -93,6 +93,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--log", options.logFile, "Write the log to FILE as well");
     app.add_option("--state", options.stateFile, "Write a JSON summary to FILE when the run ends");
     app.add_option("--scene", options.scene, "Open the registered scene NAME instead of the stored level");
+    app.add_flag("--autoplay", options.autoplay,
+                 "Let the bot play; headless and without --frames it plays one full cycle of the twelve levels");
+    app.add_flag("--quiet", options.quiet, "Keep the log off the standard output (--log still gets it)");
     std::string size;
     auto* sizeOption = app.add_option("--size", size, "Window size WxH in window pixels (default 540x960)");
     app.add_option("--screenshot", options.screenshotFile, "Save a PNG of the last frame to FILE (window only)");
@@ -150,6 +153,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         if (!error.empty())
             return fail(error);
     }
+    if (options.autoplay && options.replayFile)
+        return fail("--autoplay and --replay both give the run's input; use one of them");
     if (adsOption->count() > 0) {
         std::optional<AdFill> fill = ParseAdFill(ads);
         if (!fill)

@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::string> logFile;
     std::optional<std::string> stateFile;
     std::optional<std::string> scene; // opened directly instead of the boot scene and the stored level
+    bool autoplay = false;            // the bot plays, through the input a person gives
+    bool quiet = false;               // the log stays off the standard output (it still goes to --log)
     AdFill ads = AdFill::Fill;        // how the simulated ad service answers (--ads)
     // The window: its size in window pixels (--size WxH), a PNG of the last frame (--screenshot FILE), and the
     // logic and draw times printed at exit (--profile).

@@ -1,9 +1,12 @@
 #include "app/Program.h"
 
+#include "app/AutoplayReport.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessLoop.h"
 #include "app/StateReport.h"
 #include "app/WindowModule.h"
+#include "autoplay/AutoplayBot.h"
+#include "level/SceneLoader.h"
 #include "platform/PlatformServices.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileSink.h"
@@ -15,9 +18,17 @@
 #include "platform/sdk/AnalyticsRecorder.h"
 #include "scenes/SceneCatalog.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace lr {
+
+namespace {
+
+// A headless cycle of the bot's that has not ended after this many frames (an hour of play) has got stuck.
+constexpr int64_t kCycleFrameBound = 60 * 60 * 60;
+
+} // namespace
 
 Program::Program(const Options& options, std::ostream& out, std::ostream& err)
     : _options(options), _out(out), _err(err) {}
@@ -98,7 +109,8 @@ bool Program::OpenLog() {
     _seed = _options.seed.value_or(_replay && _replay->seed ? *_replay->seed : 0);
     _world = std::make_unique<World>(_seed);
     RegisterPlatformServices(*_world);
-    _world->log().AddSink(std::make_shared<StdoutSink>());
+    if (!_options.quiet)
+        _world->log().AddSink(std::make_shared<StdoutSink>());
     if (_options.logFile) {
         std::string error;
         auto sink = FileSink::Open(*_options.logFile, &error);
@@ -136,11 +148,19 @@ void Program::ConfigureServices() {
 }
 
 void Program::ChooseInput() {
-    // A replay drives the run when there is one; otherwise the window's input does (attached at boot), and a
-    // headless run without a replay has no input at all.
+    // A replay or the bot drives the run when asked for; otherwise the window's input does (attached at boot), and
+    // a headless run without either has no input at all.
     if (_replay) {
         _replayInput = std::make_shared<ReplayInput>(*_replay);
         _world->SetInputSource(_replayInput);
+    } else if (_options.autoplay) {
+        _bot = std::make_shared<AutoplayBot>(*_world);
+        _bot->onLevelWon = [this](const AutoplayBot::LevelWin& win) {
+            _out << AutoplayReport::LevelLine(win) << std::endl;
+            if (_bot->levelsWon().size() == size_t(SceneLoader::kLevelsInCycle))
+                _cycleWonIn = _world->activeSceneName();
+        };
+        _world->SetInputSource(_bot);
     }
     _recorder.SetSeed(_seed);
     if (_options.recordFile) {
@@ -151,21 +171,39 @@ void Program::ChooseInput() {
 bool Program::Boot() {
     RegisterScenes(_world->scenes(), std::make_shared<const LevelData>(std::move(*_levels)));
     _levels.reset();
-    _loop->Attach(*_world, _replayInput != nullptr);
+    _loop->Attach(*_world, _replayInput != nullptr || _bot != nullptr);
     // A scene asked for by name opens directly, so the boot scene never loads the stored level over it.
     return _world->Boot(_options.scene.value_or("Boot"));
 }
 
 // --- The loop and the end of the run ------------------------------------------------------------------------------
 
+bool Program::PlaysOneCycle() const {
+    return _bot && _options.headless && !_options.frames;
+}
+
 bool Program::RunIsOver() const {
     int64_t frame = _world->clock().frame();
+    // The bot's cycle is over once the level after its twelfth win has opened.
+    const bool cycleOver = _cycleWonIn && _world->activeSceneName() != *_cycleWonIn;
     return StopRequested().load() || (_options.frames && frame + 1 >= *_options.frames) ||
-           (_replayInput && !_options.frames && frame >= 0 && _replayInput->Finished(frame));
+           (_replayInput && !_options.frames && frame >= 0 && _replayInput->Finished(frame)) ||
+           (PlaysOneCycle() && (cycleOver || frame + 1 >= kCycleFrameBound));
 }
 
 int Program::RunLoop() {
-    return _loop->Run(*_world, [this] { return RunIsOver(); });
+    const auto started = std::chrono::steady_clock::now();
+    const int exitCode = _loop->Run(*_world, [this] { return RunIsOver(); });
+    if (_bot) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        _out << AutoplayReport::Summary(_bot->levelsWon(), _world->clock().realTime(), wall) << std::endl;
+        if (PlaysOneCycle() && !_cycleWonIn && !StopRequested().load()) {
+            _err << "lanerider: --autoplay: the bot did not win the twelve levels within "
+                 << AutoplayReport::Duration(double(kCycleFrameBound) * GameClock::kFrameSeconds) << " of play\n";
+            return 1;
+        }
+    }
+    return exitCode;
 }
 
 int Program::EndRun(int exitCode) {
@@ -178,7 +216,7 @@ int Program::EndRun(int exitCode) {
         }
     }
     if (_options.stateFile) {
-        std::string reason = WriteState(*_world, *_options.stateFile);
+        std::string reason = WriteState(*_world, *_options.stateFile, _bot.get());
         if (!reason.empty()) {
             _err << "lanerider: --state: cannot write " << *_options.stateFile << ": " << reason << "\n";
             exitCode = 1;

@@ -16,6 +16,7 @@
 
 namespace lr {
 
+class AutoplayBot;
 class FrameLoop;
 class ReplayInput;
 class World;
@@ -53,6 +54,8 @@ private:
 
     // --- The loop and the end of the run.
     bool RunIsOver() const;
+    // Headless without a frame budget, the bot plays one full cycle of the twelve levels and the run ends there.
+    bool PlaysOneCycle() const;
     int RunLoop();
     int EndRun(int exitCode);
 
@@ -71,6 +74,8 @@ private:
     std::unique_ptr<FrameLoop> _loop;
     std::unique_ptr<World> _world;
     std::shared_ptr<ReplayInput> _replayInput;
+    std::shared_ptr<AutoplayBot> _bot;
+    std::optional<std::string> _cycleWonIn; // the scene of the bot's twelfth win, once it is won
     InputRecorder _recorder;
 };
 

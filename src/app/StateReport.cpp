@@ -1,5 +1,6 @@
 #include "app/StateReport.h"
 
+#include "autoplay/AutoplayBot.h"
 #include "enemy/Bomb.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpawner.h"
@@ -139,6 +140,18 @@ json DescribeBombs(World& world) {
     return bombs;
 }
 
+json DescribeAutoplay(const AutoplayBot& bot) {
+    json won = json::array();
+    for (const AutoplayBot::LevelWin& win : bot.levelsWon()) {
+        won.push_back({{"level", win.level},
+                       {"gameSeconds", win.gameSeconds},
+                       {"heartsLost", win.heartsLost},
+                       {"revives", win.revives},
+                       {"coins", win.coins}});
+    }
+    return {{"levelsWon", won}};
+}
+
 // How far the player sees: where the fog is full, and how much laid road lies ahead of the camera.
 json DescribeView(World& world, const ChunkGenerator* road) {
     const LevelTheme* theme = world.FindFirst<LevelTheme>(true);
@@ -215,7 +228,7 @@ json DescribeTreadmill(World& world) {
 
 } // namespace
 
-nlohmann::json DescribeState(World& world) {
+nlohmann::json DescribeState(World& world, const AutoplayBot* bot) {
     const GameClock& clock = world.clock();
     nlohmann::json state;
     state["scene"] = world.activeSceneName();
@@ -280,11 +293,12 @@ nlohmann::json DescribeState(World& world) {
     state["buttons"] = buttons;
     state["runner"] = DescribeRunner(world);
     state["treadmill"] = DescribeTreadmill(world);
+    state["autoplay"] = bot ? DescribeAutoplay(*bot) : json(nullptr);
     return state;
 }
 
-std::string WriteState(World& world, const std::filesystem::path& file) {
-    return AtomicFile::Replace(file, DescribeState(world).dump(2) + "\n");
+std::string WriteState(World& world, const std::filesystem::path& file, const AutoplayBot* bot) {
+    return AtomicFile::Replace(file, DescribeState(world, bot).dump(2) + "\n");
 }
 
 } // namespace lr

@@ -62,14 +62,14 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(const Options& options, std::ostrea
     return loop;
 }
 
-void WindowLoop::Attach(World& world, bool replaying) {
-    _replaying = replaying;
+void WindowLoop::Attach(World& world, bool inputGiven) {
+    _inputGiven = inputGiven;
     Log& log = world.log();
     if (!_uiWarning.empty())
         log.Write(_uiWarning);
     world.System<UISystem>().SetWindowSize(glm::vec2(_window->size()));
 
-    if (!replaying) {
+    if (!inputGiven) {
         _input = std::make_shared<WindowInput>(world);
         world.SetInputSource(_input);
         // The social and shop controls open their pages in the player's browser.

@@ -35,10 +35,10 @@ public:
     static std::unique_ptr<WindowLoop> Open(const Options& options, std::ostream& out, std::string* error);
     ~WindowLoop() override;
 
-    // Before the world boots: tells the UI the window size, makes the window the input source unless a replay
-    // drives the run, installs the draw step, and routes haptics to a gamepad and sound to the audio device
+    // Before the world boots: tells the UI the window size, makes the window the input source unless a replay or
+    // the bot drives the run, installs the draw step, and routes haptics to a gamepad and sound to the audio device
     // (opened with the window, so that its sounds are made while the window starts up).
-    void Attach(World& world, bool replaying) override;
+    void Attach(World& world, bool inputGiven) override;
 
     // Runs until `done` says so before a logic frame, or the window is closed. Then saves the screenshot and
     // prints the profile if asked. Returns 0, or 1 if the screenshot could not be saved.
@@ -67,8 +67,8 @@ private:
     FixedStepper _stepper;
     FrameProfile _profile;
     std::string _uiWarning;
-    bool _replaying = false;
-    bool _drawDue = false; // the logic frame about to run is the last of its display frame
+    bool _inputGiven = false; // a replay or the bot drives the run, not the window
+    bool _drawDue = false;    // the logic frame about to run is the last of its display frame
     bool _drewThisDisplayFrame = false;
     bool _firstFrameDrawn = false;
     double _drawMs = 0.0; // drawing time inside the logic frame that just ran

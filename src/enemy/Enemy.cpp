@@ -85,9 +85,9 @@ void Enemy::CheckDistanceBetween() {
         return;
     if (!isBoosting) {
         const float d = distanceBetweenOnZ;
-        if (d > kFarDistance) {
+        if (d > farDistance) {
             ride->followSpeed = minSpeed;
-        } else if (d < kNearDistance) {
+        } else if (d < nearDistance) {
             ride->followSpeed = maxSpeed;
         } else {
             ride->followSpeed = defaultSpeed;
@@ -101,7 +101,7 @@ void Enemy::CheckDistanceBetween() {
 void Enemy::Boost() {
     isBoosting = true;
     if (follower)
-        follower->followSpeed = kBoostSpeed;
+        follower->followSpeed = boostSpeed;
 }
 
 void Enemy::MoveToOffset(float offset) {
@@ -129,7 +129,7 @@ void Enemy::SetMarkerPicture(const std::string& picture) {
 
 void Enemy::BombCountdown() {
     timeBombSpawn -= world().clock().deltaTime();
-    if (timeBombSpawn <= kBombWarningSeconds)
+    if (timeBombSpawn <= bombWarningSeconds)
         SetMarkerPicture(bomb);
     if (timeBombSpawn <= 0.0f) {
         // One cycle of the volley routine: the long wait and the two gaps inside the volley.
@@ -198,8 +198,8 @@ void Enemy::ThrowBomb() {
     GameObject* copy = world().Instantiate(*bombPrefab, bombSpawnPostion->position(), glm::quat(1, 0, 0, 0));
     // A plain force for one physics step, not an impulse: how far it flies depends on the bomb's mass.
     if (auto* body = copy->GetComponent<Rigidbody>())
-        body->AddForce(-transform().forward() * kBombForce, ForceMode::Force);
-    world().Destroy(copy, kBombLifeSeconds);
+        body->AddForce(-transform().forward() * bombForce, ForceMode::Force);
+    world().Destroy(copy, bombLifeSeconds);
 }
 
 Routine Enemy::EnemyDie() {

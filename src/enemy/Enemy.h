@@ -24,13 +24,7 @@ class Transform;
 // short slow-motion sequence and tells the enemy spawner.
 class Enemy : public Behaviour {
 public:
-    static constexpr float kFarDistance = 90.0f;       // beyond this many units ahead (along z) it slows to minSpeed
-    static constexpr float kNearDistance = 20.0f;      // closer than this it speeds up to maxSpeed
-    static constexpr float kBoostSpeed = 135.0f;       // follow speed while boosting
-    static constexpr float kLookAhead = 8.0f;          // units ahead in its lane that it turns to face
-    static constexpr float kBombWarningSeconds = 2.0f; // the marker shows the bomb this long before a volley
-    static constexpr float kBombForce = 1000.0f;       // newtons backward, for one physics step
-    static constexpr float kBombLifeSeconds = 5.0f;    // game seconds from the throw to the bomb's removal
+    static constexpr float kLookAhead = 8.0f; // units ahead in its lane that it turns to face
     static constexpr glm::vec4 kMarkerWhite{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kMarkerGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -58,6 +52,12 @@ public:
     float minSpeed = 5;                 // follow speed when far ahead, units per second
     float defaultSpeed = 60;            // follow speed at a normal distance
     float maxSpeed = 95;                // follow speed when close
+    float farDistance = 90;             // beyond this many units ahead (along z) it slows to minSpeed
+    float nearDistance = 20;            // closer than this it speeds up to maxSpeed
+    float boostSpeed = 135;             // follow speed while boosting
+    float bombWarningSeconds = 2;       // the marker shows the bomb this long before a volley
+    float bombForce = 1000;             // newtons backward on each bomb thrown, for one physics step
+    float bombLifeSeconds = 5;          // game seconds from the throw to the bomb's removal
     bool isDestroyed = false;           // asks for the death sequence
     std::array<float, 5> offsets{-15.0f, -6.5f, 1.76f, 11.0f, 20.0f}; // world x of the lanes it chooses from
     float currentOffset = 0;                                          // the chosen lane's x

@@ -8,6 +8,8 @@
 #include "player/LaneRunner.h"
 #include "road/ChunkGenerator.h"
 
+#include <algorithm>
+
 namespace lr {
 
 void EnemySpawner::OnSceneStart() {
@@ -46,18 +48,26 @@ void EnemySpawner::SpawnEnemy(bool bombs) {
                      : "no road path to place the enemy on");
         return;
     }
-    ride->spline = road->chunkComputers[0];
-
-    // The rider is taken to be on the first path, which holds except in the second after a hand-over.
+    // Half a path ahead on the path the rider rides. That is the first one laid, except in the second after a
+    // hand-over, while the path just left is still there: an enemy put on that one would start behind the rider,
+    // on a path about to be taken away, and could never be caught.
     if (!laneRunner)
         laneRunner = world().FindFirst<LaneRunner>();
     SplineFollower* riderRide = laneRunner ? laneRunner->gameObject().GetComponentInParent<SplineFollower>() : nullptr;
+    const std::vector<Ref<SplinePath>>& paths = road->chunkComputers;
+    size_t own = 0;
+    if (riderRide) {
+        auto riding = std::find_if(paths.begin(), paths.end(),
+                                   [&](const Ref<SplinePath>& path) { return path.get() == riderRide->spline.get(); });
+        own = riding != paths.end() ? size_t(riding - paths.begin()) : 0;
+    }
+    ride->spline = paths[own];
     double p = (riderRide ? riderRide->percent() : 0.0) + kPlacementAhead;
     if (p > 1.0) {
-        if (road->chunkComputers.size() >= 2) {
-            ride->spline = road->chunkComputers[1];
+        if (own + 1 < paths.size()) {
+            ride->spline = paths[own + 1];
         } else {
-            Report("no second road path; the enemy starts on the first");
+            Report("no road path after the rider's; the enemy starts on the rider's");
         }
         p -= 1.0;
     }

@@ -32,7 +32,7 @@ const CarLook kCars[] = {
 
 } // namespace
 
-std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& level) {
+std::vector<GameObject*> CarTemplates::Make(World& world, const GameTuning& tuning, const LevelSettings& level) {
     // The flash and sparks where something hits a car; shown by the car's collision for a moment.
     GameObject* hit = world.CreateTemplate("CarHit");
     hit->AddComponent<EffectEmitter>("sparks", glm::vec4(1.0f, 0.8f, 0.35f, 1.0f), SceneTuning::kCarHitEffectSize,
@@ -55,7 +55,7 @@ std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& l
         auto* body = model->AddComponent<Rigidbody>();
         body->isKinematic = true; // until a hit knocks it out of the traffic; then it falls and tumbles
         body->useGravity = true;
-        body->mass = SceneTuning::kCarMass;
+        body->mass = tuning.traffic.carMass;
         model->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Box, look.size), look.body);
 
         GameObject* cabin = world.CreateObject("Cabin", &model->transform());
@@ -72,7 +72,7 @@ std::vector<GameObject*> CarTemplates::Make(World& world, const LevelSettings& l
                                              glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
 
         auto* collision = model->AddComponent<CarCollision>();
-        collision->torquePower = SceneTuning::kCarHitTorque;
+        collision->torquePower = tuning.traffic.hitTorque;
         collision->hitParticle = hit;
 
         car->AddComponent<SpawnedCar>()->GameModel = model;

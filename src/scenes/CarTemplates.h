@@ -14,7 +14,7 @@ class World;
 // drop shadow and the CarCollision that knocks it out when something hits it).
 class CarTemplates {
 public:
-    static std::vector<GameObject*> Make(World& world, const LevelSettings& level);
+    static std::vector<GameObject*> Make(World& world, const GameTuning& tuning, const LevelSettings& level);
 };
 
 } // namespace lr

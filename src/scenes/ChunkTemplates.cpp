@@ -65,8 +65,8 @@ std::vector<glm::vec3> ChunkTemplates::PathPoints(const ChunkKind& kind) {
     return points;
 }
 
-GameObject* ChunkTemplates::Make(World& world, const ChunkKind& kind, const LevelSettings& level,
-                                 const std::vector<GameObject*>& cars) {
+GameObject* ChunkTemplates::Make(World& world, const GameTuning& tuning, const ChunkKind& kind,
+                                 const LevelSettings& level, const std::vector<GameObject*>& cars) {
     GameObject* chunk = world.CreateTemplate("Chunk_" + kind.name);
     GameObject* pathObject = world.CreateObject("Path", &chunk->transform());
     auto* path = pathObject->AddComponent<SplinePath>(PathPoints(kind));
@@ -88,7 +88,7 @@ GameObject* ChunkTemplates::Make(World& world, const ChunkKind& kind, const Leve
     pathObject->AddComponent<MeshCollider>(std::move(collision.vertices), std::move(collision.indices));
 
     AddScenery(world, *chunk, *path, level);
-    PickupBuilder::Layout(world, *chunk, *path);
+    PickupBuilder::Layout(world, tuning.pickups, *chunk, *path);
     return chunk;
 }
 

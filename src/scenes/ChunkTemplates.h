@@ -16,7 +16,7 @@ class World;
 // and "Pickups" the chunk's coins and heals.
 class ChunkTemplates {
 public:
-    static GameObject* Make(World& world, const ChunkKind& kind, const LevelSettings& level,
+    static GameObject* Make(World& world, const GameTuning& tuning, const ChunkKind& kind, const LevelSettings& level,
                             const std::vector<GameObject*>& cars);
     // The control points of a kind's path: level at both ends, with `hills` smooth humps between.
     static std::vector<glm::vec3> PathPoints(const ChunkKind& kind);

@@ -114,21 +114,21 @@ const EnemyLook kLooks[] = {
 
 } // namespace
 
-GameObject* EnemyTemplates::MakeBomb(World& world) {
+GameObject* EnemyTemplates::MakeBomb(World& world, const GameTuning::Enemies& tuning) {
     GameObject* bomb = world.CreateTemplate("Bomb");
-    bomb->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Sphere, glm::vec3(2.0f * T::kBombRadius)),
+    bomb->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Sphere, glm::vec3(2.0f * tuning.bombRadius)),
                                      glm::vec4(0.12f, 0.1f, 0.1f, 1.0f));
-    bomb->AddComponent<SphereCollider>(T::kBombRadius);
+    bomb->AddComponent<SphereCollider>(tuning.bombRadius);
     auto* body = bomb->AddComponent<Rigidbody>();
-    body->mass = T::kBombMass;
+    body->mass = tuning.bombMass;
     bomb->AddComponent<AudioSource>(SoundBank::BombBlast());
     bomb->AddComponent<Bomb>()->explosionParticle =
-        Explosion(world, "BombExplosion", glm::vec4(1.0f, 0.45f, 0.1f, 1.0f), 4.0f, T::kBombExplosionSeconds);
+        Explosion(world, "BombExplosion", glm::vec4(1.0f, 0.45f, 0.1f, 1.0f), 4.0f, tuning.bombExplosionSeconds);
     return bomb;
 }
 
-std::vector<GameObject*> EnemyTemplates::Make(World& world, const LevelSettings& level) {
-    GameObject* bomb = MakeBomb(world);
+std::vector<GameObject*> EnemyTemplates::Make(World& world, const GameTuning& game, const LevelSettings& level) {
+    GameObject* bomb = MakeBomb(world, game.enemies);
     GameObject* blast = Explosion(world, "EnemyExplosion", glm::vec4(1.0f, 0.5f, 0.12f, 1.0f), T::kEnemyExplosionSize,
                                   Enemy::kExplosionSeconds);
     const EnemySettings& tuning = level.enemy;
@@ -145,7 +145,7 @@ std::vector<GameObject*> EnemyTemplates::Make(World& world, const LevelSettings&
         follower->wrapMode = SplineFollower::WrapMode::Default;
 
         auto* body = root->AddComponent<Rigidbody>();
-        body->mass = T::kEnemyMass;
+        body->mass = game.enemies.mass;
         body->useGravity = false;
         body->constraints = Freeze::All; // ridden by its follower until its death lets it go
         root->AddComponent<BoxCollider>(look.body, glm::vec3(0.0f, look.body.y / 2.0f + 0.15f, 0.0f));
@@ -158,8 +158,9 @@ std::vector<GameObject*> EnemyTemplates::Make(World& world, const LevelSettings&
         GameObject* model = Part(world, "Model", *root, glm::vec3(0.0f));
         look.build(world, *model);
 
-        GameObject* zone = Part(world, "DamageZone", *root, {0.0f, T::kDamageZoneSize.y / 2.0f, -T::kDamageZoneBack});
-        zone->AddComponent<BoxCollider>(T::kDamageZoneSize)->isTrigger = true;
+        GameObject* zone =
+            Part(world, "DamageZone", *root, {0.0f, game.enemies.damageZone.y / 2.0f, -game.enemies.damageZoneBack});
+        zone->AddComponent<BoxCollider>(game.enemies.damageZone)->isTrigger = true;
         auto* damage = zone->AddComponent<EnemyDamageCollider>();
 
         GameObject* bombPoint = Part(world, "BombSpawnPoint", *root, {0.0f, 1.2f, -(look.body.z / 2.0f + 1.2f)});
@@ -176,6 +177,12 @@ std::vector<GameObject*> EnemyTemplates::Make(World& world, const LevelSettings&
         enemy->defaultSpeed = tuning.defaultSpeed;
         enemy->maxSpeed = tuning.maxSpeed;
         enemy->boostTime = tuning.boostTime;
+        enemy->farDistance = game.enemies.farDistance;
+        enemy->nearDistance = game.enemies.nearDistance;
+        enemy->boostSpeed = game.enemies.boostSpeed;
+        enemy->bombWarningSeconds = game.enemies.bombWarningSeconds;
+        enemy->bombForce = game.enemies.bombForce;
+        enemy->bombLifeSeconds = game.enemies.bombLifeSeconds;
         enemy->targetImage = markerSprite;
         enemy->target = "target";
         enemy->bomb = "bomb";

@@ -15,10 +15,10 @@ class World;
 // its bombs drop from, and the bomb and explosion templates it uses. The level's enemy values are set on each.
 class EnemyTemplates {
 public:
-    static std::vector<GameObject*> Make(World& world, const LevelSettings& level);
+    static std::vector<GameObject*> Make(World& world, const GameTuning& game, const LevelSettings& level);
     // One bomb: a dark ball with a sphere collider that makes contacts, a rigid body, its blast sound and the
     // explosion it leaves.
-    static GameObject* MakeBomb(World& world);
+    static GameObject* MakeBomb(World& world, const GameTuning::Enemies& tuning);
 };
 
 } // namespace lr

@@ -1,20 +1,17 @@
 #include "scenes/LevelData.h"
 
 #include "level/SceneLoader.h"
-#include "platform/core/InputFile.h"
 #include "platform/core/Quote.h"
+#include "scenes/DataFile.h"
+#include "scenes/FieldChecker.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
-#include <set>
 #include <sstream>
-#include <sys/stat.h>
-#include <system_error>
 
 namespace lr {
 
@@ -22,141 +19,22 @@ namespace {
 
 using nlohmann::json;
 
-// Checks one JSON object and writes the first problem found, prefixed with where it is
-// ("assets/levels.json: level 4: ").
-class Checker {
-public:
-    Checker(const json& object, std::string prefix, std::string* error)
-        : _object(object), _prefix(std::move(prefix)), _error(error) {}
-
-    bool Fail(const std::string& message) const {
-        if (_error)
-            *_error = _prefix + message;
-        return false;
-    }
-
-    // Every field is one of `known`.
-    bool OnlyFields(std::initializer_list<const char*> known) const {
-        for (const auto& item : _object.items()) {
-            const std::string& name = item.key();
-            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
-                return Fail("unknown field " + Quote(name));
-        }
-        return true;
-    }
-
-    const json* Field(const char* name) const {
-        auto it = _object.find(name);
-        if (it == _object.end()) {
-            Fail(Quoted(name) + " is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    bool Integer(const char* name, int min, int max, int& out, const std::string& rule = {}) const {
-        const json* value = Field(name);
-        if (!value)
-            return false;
-        std::string what =
-            rule.empty() ? "a whole number from " + std::to_string(min) + " to " + std::to_string(max) : rule;
-        if (!value->is_number_integer())
-            return Fail(Quoted(name) + " must be " + what);
-        int64_t number = value->is_number_unsigned() && value->get<uint64_t>() > uint64_t(INT64_MAX)
-                             ? INT64_MAX
-                             : value->get<int64_t>();
-        if (number < min || number > max)
-            return Fail(Quoted(name) + " must be " + what);
-        out = static_cast<int>(number);
-        return true;
-    }
-
-    // A number within [min, max]; `above` makes the lower bound exclusive.
-    bool Number(const char* name, float min, float max, bool above, float& out, const std::string& rule) const {
-        const json* value = Field(name);
-        if (!value)
-            return false;
-        if (!value->is_number())
-            return Fail(Quoted(name) + " must be " + rule);
-        // Checked as the float the game keeps: 1e-50 would pass as a double "above 0" and ride as 0.
-        const double wide = value->get<double>();
-        const auto number = static_cast<float>(wide);
-        if (!std::isfinite(wide) || !std::isfinite(number))
-            return Fail(Quoted(name) + " must be " + rule + " (" + value->dump() + " is too large)");
-        if (number != 0.0f && !std::isnormal(number))
-            return Fail(Quoted(name) + " must be " + rule + " (" + value->dump() + " is too close to 0; use 0 or " +
-                        "a number of at least 1e-37)");
-        if (wide != 0.0 && number == 0.0f)
-            return Fail(Quoted(name) + " must be " + rule + " (" + value->dump() + " is too close to 0)");
-        if ((above ? number <= min : number < min) || number > max)
-            return Fail(Quoted(name) + " must be " + rule);
-        out = number;
-        return true;
-    }
-
-    bool Boolean(const char* name, bool& out) const {
-        const json* value = Field(name);
-        if (!value)
-            return false;
-        if (!value->is_boolean())
-            return Fail(Quoted(name) + " must be true or false");
-        out = value->get<bool>();
-        return true;
-    }
-
-    bool Colour(const json& theme, const char* name, glm::vec4& out) const {
-        auto it = theme.find(name);
-        std::string field = std::string("theme.") + name;
-        if (it == theme.end())
-            return Fail(Quoted(field) + " is missing");
-        if (!it->is_string() || !ParseColour(it->get<std::string>(), out))
-            return Fail(Quoted(field) + " must be a colour written \"#rrggbb\" or \"#rrggbbaa\"");
-        return true;
-    }
-
-    static std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
-    static bool ParseColour(const std::string& text, glm::vec4& out) {
-        if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-            return false;
-        float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-            int value = 0;
-            for (size_t k = i; k < i + 2; ++k) {
-                char ch = text[k];
-                int digit = ch >= '0' && ch <= '9'   ? ch - '0'
-                            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                                     : -1;
-                if (digit < 0)
-                    return false;
-                value = value * 16 + digit;
-            }
-            channels[c] = static_cast<float>(value) / 255.0f;
-        }
-        out = glm::vec4(channels[0], channels[1], channels[2], channels[3]);
-        return true;
-    }
-
-private:
-    const json& _object;
-    std::string _prefix;
-    std::string* _error;
-};
-
-bool ParseChunkKind(const std::string& name, const json& value, const std::string& file, ChunkKind& kind,
-                    std::string* error) {
-    Checker check(value, file + ": chunk kind " + Quote(name) + ": ", error);
+bool ParseChunkKind(const std::string& name, const json& value, const std::string& file, const GameTuning& tuning,
+                    ChunkKind& kind, std::string* error) {
+    FieldChecker check(value, file + ": chunk kind " + Quote(name) + ": ", error);
     if (!value.is_object())
         return check.Fail("must be an object with \"length\", \"hills\" and \"hillHeight\"");
     if (!check.OnlyFields({"length", "hills", "hillHeight"}))
         return false;
     kind.name = name;
-    auto lengthRule = "a number from " + std::to_string(int(LevelData::kMinChunkLength)) + " to " +
-                      std::to_string(int(LevelData::kMaxChunkLength)) +
-                      " (the chunk ahead of the rider must reach past the fog)";
-    if (!check.Number("length", LevelData::kMinChunkLength, LevelData::kMaxChunkLength, false, kind.length,
-                      lengthRule) ||
+    const bool fogFarther = tuning.fog.end > LevelData::kMinChunkLength;
+    const float shortest = fogFarther ? tuning.fog.end : LevelData::kMinChunkLength;
+    std::ostringstream lengthRule;
+    lengthRule << "a number from " << shortest << " to " << LevelData::kMaxChunkLength;
+    if (fogFarther)
+        lengthRule << " (the chunk ahead of the rider must reach past the fog, full at " << shortest << " in "
+                   << tuning.fileName() << ")";
+    if (!check.Number("length", shortest, LevelData::kMaxChunkLength, false, kind.length, lengthRule.str()) ||
         !check.Integer("hills", 0, 8, kind.hills) ||
         !check.Number("hillHeight", 0.0f, 10.0f, false, kind.hillHeight, "a number from 0 to 10"))
         return false;
@@ -171,9 +49,9 @@ bool ParseChunkKind(const std::string& name, const json& value, const std::strin
 
 // The level's enemy values. Its speeds are held against the rider's: holding the screen must close the gap at
 // every distance, and letting go must let the enemy get away.
-bool ParseEnemy(const json& value, const std::string& prefix, const LevelSettings& level, EnemySettings& enemy,
-                std::string* error) {
-    Checker check(value, prefix + "enemy: ", error);
+bool ParseEnemy(const json& value, const std::string& prefix, const GameTuning& tuning, const LevelSettings& level,
+                EnemySettings& enemy, std::string* error) {
+    FieldChecker check(value, prefix + "enemy: ", error);
     if (!value.is_object())
         return check.Fail("must be an object of the enemy's speeds, volley times and turning");
     if (!check.OnlyFields({"minSpeed", "defaultSpeed", "maxSpeed", "boostTime", "timeBetweenThrowingBombs",
@@ -195,9 +73,10 @@ bool ParseEnemy(const json& value, const std::string& prefix, const LevelSetting
         !check.Number("maxSpeed", enemy.defaultSpeed, level.maxSpeed, false, enemy.maxSpeed,
                       "a number from defaultSpeed and below " + riderMax + " (holding catches it up close too)") ||
         !check.Number("boostTime", 0.0f, 5.0f, true, enemy.boostTime, "a number of seconds above 0, at most 5") ||
-        !check.Number(
-            "timeBetweenThrowingBombs", LevelData::kMinVolleyWait, 60.0f, false, enemy.timeBetweenThrowingBombs,
-            "a number of seconds from " + number(LevelData::kMinVolleyWait) + " (the marker's warning) to 60") ||
+        !check.Number("timeBetweenThrowingBombs", tuning.enemies.bombWarningSeconds, 60.0f, false,
+                      enemy.timeBetweenThrowingBombs,
+                      "a number of seconds from " + number(tuning.enemies.bombWarningSeconds) +
+                          " (the marker's warning) to 60") ||
         !check.Number("timeBetweenBombsSpawn", 0.0f, 10.0f, true, enemy.timeBetweenBombsSpawn,
                       "a number of seconds above 0, at most 10") ||
         !check.Number("horizontalSpeed", 0.0f, 1.0f, true, enemy.horizontalSpeed,
@@ -208,14 +87,14 @@ bool ParseEnemy(const json& value, const std::string& prefix, const LevelSetting
     for (auto [name, speed] : {std::pair{"minSpeed", enemy.minSpeed}, std::pair{"defaultSpeed", enemy.defaultSpeed},
                                std::pair{"maxSpeed", enemy.maxSpeed}}) {
         if (speed >= level.maxSpeed)
-            return check.Fail(Checker::Quoted(name) + " must be below " + riderMax + " (holding catches it up)");
+            return check.Fail(FieldChecker::Quoted(name) + " must be below " + riderMax + " (holding catches it up)");
     }
     return true;
 }
 
-bool ParseLevel(const json& value, int position, const std::string& file, const std::vector<ChunkKind>& kinds,
-                LevelSettings& level, std::string* error) {
-    Checker check(value, file + ": level " + std::to_string(position) + ": ", error);
+bool ParseLevel(const json& value, int position, const std::string& file, const GameTuning& tuning,
+                const std::vector<ChunkKind>& kinds, LevelSettings& level, std::string* error) {
+    FieldChecker check(value, file + ": level " + std::to_string(position) + ": ", error);
     if (!value.is_object())
         return check.Fail("must be an object");
     if (!check.OnlyFields({"level", "enemies", "bombs", "chunkKinds", "minCarsOnSpline", "maxCarsOnSpline", "maxSpeed",
@@ -261,7 +140,8 @@ bool ParseLevel(const json& value, int position, const std::string& file, const 
         return false;
 
     const json* enemy = check.Field("enemy");
-    if (!enemy || !ParseEnemy(*enemy, file + ": level " + std::to_string(position) + ": ", level, level.enemy, error))
+    if (!enemy ||
+        !ParseEnemy(*enemy, file + ": level " + std::to_string(position) + ": ", tuning, level, level.enemy, error))
         return false;
 
     const json* theme = check.Field("theme");
@@ -320,122 +200,34 @@ bool CheckHarder(const LevelSettings& before, const LevelSettings& level, const 
     return true;
 }
 
-// Finds the first key given twice in one object while the parser reads the text, and says where it is as the
-// other messages do ("level 4: \"maxSpeed\"").
-class RepeatedKeyFinder {
-public:
-    bool OnEvent(json::parse_event_t event, const json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-            _open.push_back({false, 0, {}, {}});
-            break;
-        case json::parse_event_t::array_start:
-            _open.push_back({true, 0, {}, {}});
-            break;
-        case json::parse_event_t::key: {
-            Container& object = _open.back();
-            object.key = parsed.get<std::string>();
-            if (!object.keys.insert(object.key).second && _where.empty())
-                _where = Where();
-            break;
-        }
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            _open.pop_back();
-            NextElement();
-            break;
-        case json::parse_event_t::value:
-            NextElement();
-            break;
-        }
-        return true;
+// Names a key given twice as the other messages do: "level 4: \"maxSpeed\"", "chunk kind \"flat\"".
+std::string PlaceInLevelFile(const std::vector<std::string>& path) {
+    std::string place;
+    std::vector<std::string> field = path;
+    const bool inList = path.size() >= 2 && !path[1].empty() && path[1].size() < 10 &&
+                        std::all_of(path[1].begin(), path[1].end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (path.size() >= 2 && path[0] == "levels" && inList) {
+        place = "level " + std::to_string(std::stoul(path[1]) + 1);
+        field.erase(field.begin(), field.begin() + 2);
+    } else if (path.size() >= 2 && path[0] == "chunkKinds") {
+        place = "chunk kind " + Quote(path[1]);
+        field.erase(field.begin(), field.begin() + 2);
     }
-
-    // Empty when no key was repeated.
-    const std::string& where() const { return _where; }
-
-private:
-    struct Container {
-        bool isArray;
-        size_t index;    // of the element being read, in an array
-        std::string key; // being read, in an object
-        std::set<std::string> keys;
-    };
-
-    void NextElement() {
-        if (!_open.empty() && _open.back().isArray)
-            ++_open.back().index;
-    }
-
-    std::string Where() const {
-        std::vector<std::string> path;
-        for (const Container& open : _open)
-            path.push_back(open.isArray ? std::to_string(open.index) : open.key);
-        std::string prefix;
-        size_t field = 0;
-        if (path.size() >= 2 && path[0] == "levels" && _open[1].isArray) {
-            prefix = "level " + std::to_string(_open[1].index + 1) + ": ";
-            field = 2;
-        } else if (path.size() >= 2 && path[0] == "chunkKinds") {
-            prefix = "chunk kind " + Quote(path[1]) + ": ";
-            field = 2;
-        }
-        std::string name;
-        for (size_t i = field; i < path.size(); ++i)
-            name += (i == field ? "" : ".") + path[i];
-        if (name.empty())
-            return prefix.substr(0, prefix.size() - 2) + " is given twice";
-        return prefix + Quote(name) + " is given twice";
-    }
-
-    std::vector<Container> _open;
-    std::string _where;
-};
-
-// "line 3, column 7" of a byte offset.
-std::string LineAndColumn(std::string_view text, size_t offset) {
-    const size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + long(offset), '\n'));
-    const size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-std::string WithoutExceptionTag(const std::string& what) {
-    // nlohmann's messages start with "[json.exception.parse_error.101] ".
-    if (!what.empty() && what[0] == '[') {
-        size_t end = what.find("] ");
-        if (end != std::string::npos)
-            return what.substr(end + 2);
-    }
-    return what;
+    if (field.empty())
+        return place;
+    return place.empty() ? DataFile::PlainName(field) : place + ": " + DataFile::PlainName(field);
 }
 
 } // namespace
 
-std::optional<LevelData> LevelData::Parse(std::string_view text, const std::string& fileName, std::string* error) {
-    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        if (error)
-            *error = fileName + ": holds a NUL byte at " + LineAndColumn(text, nul) + " (a level file is text)";
+std::optional<LevelData> LevelData::Parse(std::string_view text, const std::string& fileName, const GameTuning& tuning,
+                                          std::string* error) {
+    std::optional<json> parsed = DataFile::Parse(text, fileName, PlaceInLevelFile, error);
+    if (!parsed)
         return std::nullopt;
-    }
-    json root;
-    RepeatedKeyFinder repeated;
-    try {
-        root = json::parse(text.begin(), text.end(), [&repeated](int, json::parse_event_t event, json& parsed) {
-            return repeated.OnEvent(event, parsed);
-        });
-    } catch (const json::exception& e) {
-        if (error)
-            *error = fileName + ": not valid JSON: " + Escape(WithoutExceptionTag(e.what()), 200);
-        return std::nullopt;
-    }
-    if (!repeated.where().empty()) {
-        if (error)
-            *error = fileName + ": " + repeated.where() + " (each field once)";
-        return std::nullopt;
-    }
+    const json& root = *parsed;
 
-    Checker check(root, fileName + ": ", error);
+    FieldChecker check(root, fileName + ": ", error);
     if (!root.is_object()) {
         check.Fail("must hold an object with \"format\", \"chunkKinds\" and \"levels\"");
         return std::nullopt;
@@ -447,6 +239,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
 
     LevelData data;
     data._fileName = fileName;
+    data._tuning = tuning;
 
     const json* kinds = check.Field("chunkKinds");
     if (!kinds)
@@ -457,7 +250,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     }
     for (const auto& [name, value] : kinds->items()) {
         ChunkKind kind;
-        if (!ParseChunkKind(name, value, fileName, kind, error))
+        if (!ParseChunkKind(name, value, fileName, tuning, kind, error))
             return std::nullopt;
         data._chunkKinds.push_back(kind);
     }
@@ -472,7 +265,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     }
     for (size_t i = 0; i < levels->size(); ++i) {
         LevelSettings level;
-        if (!ParseLevel((*levels)[i], int(i) + 1, fileName, data._chunkKinds, level, error))
+        if (!ParseLevel((*levels)[i], int(i) + 1, fileName, tuning, data._chunkKinds, level, error))
             return std::nullopt;
         if (!data._levels.empty() && !CheckHarder(data._levels.back(), level, fileName, error))
             return std::nullopt;
@@ -481,62 +274,21 @@ std::optional<LevelData> LevelData::Parse(std::string_view text, const std::stri
     return data;
 }
 
-std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, std::string* error) {
-    InputFile::Result read = InputFile::Read(file, kMaxFileBytes);
-    if (read.status != InputFile::Status::Read) {
-        if (error)
-            *error = file.string() + ": cannot be read: " + read.problem;
+std::optional<LevelData> LevelData::Load(const std::filesystem::path& file, const GameTuning& tuning,
+                                         std::string* error) {
+    std::optional<std::string> text = DataFile::Read(file, kMaxFileBytes, error);
+    if (!text)
         return std::nullopt;
-    }
-    return Parse(read.text, file.string(), error);
+    return Parse(*text, file.string(), tuning, error);
 }
 
 std::vector<std::filesystem::path> LevelData::GameFileCandidates() {
-    std::vector<std::filesystem::path> candidates;
-    std::error_code code;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
-    if (!code)
-        candidates.push_back(program.parent_path() / "assets" / "levels.json");
-#ifdef LR_SOURCE_DIR
-    candidates.push_back(std::filesystem::path(LR_SOURCE_DIR) / "assets" / "levels.json");
-#else
-    // This file is src/scenes/LevelData.cpp of the source tree; the compiler is given its full path.
-    std::filesystem::path here(__FILE__);
-    if (here.is_absolute())
-        candidates.push_back(here.parent_path().parent_path().parent_path() / "assets" / "levels.json");
-#endif
-    return candidates;
+    return DataFile::GameFileCandidates(kFileName);
 }
 
 std::optional<std::filesystem::path> LevelData::Locate(const std::vector<std::filesystem::path>& candidates,
                                                        std::string* error) {
-    auto fail = [&](const std::string& message) -> std::optional<std::filesystem::path> {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
-    std::string looked;
-    for (const std::filesystem::path& candidate : candidates) {
-        struct stat entry {};
-        if (::lstat(candidate.c_str(), &entry) != 0) {
-            looked += (looked.empty() ? "" : ", ") + candidate.string();
-            continue;
-        }
-        // The first one there is the one meant; a broken one is reported rather than passed over.
-        struct stat info {};
-        const bool leads = ::stat(candidate.c_str(), &info) == 0;
-        std::string found = candidate.string();
-        if (S_ISLNK(entry.st_mode)) {
-            std::error_code code;
-            found += " (a link to " + std::filesystem::read_symlink(candidate, code).string() + ")";
-        }
-        if (!leads)
-            return fail("levels.json: found " + found + ", which leads nowhere");
-        if (!S_ISREG(info.st_mode))
-            return fail("levels.json: found " + found + ", which is not a regular file");
-        return candidate;
-    }
-    return fail("levels.json: not found (looked in " + (looked.empty() ? std::string("no place") : looked) + ")");
+    return DataFile::Locate(kFileName, candidates, error);
 }
 
 std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
@@ -544,10 +296,13 @@ std::optional<std::filesystem::path> LevelData::Locate(std::string* error) {
 }
 
 std::optional<LevelData> LevelData::LoadGameFile(std::string* error) {
+    std::optional<GameTuning> tuning = GameTuning::LoadGameFile(error);
+    if (!tuning)
+        return std::nullopt;
     std::optional<std::filesystem::path> file = Locate(error);
     if (!file)
         return std::nullopt;
-    return Load(*file, error);
+    return Load(*file, *tuning, error);
 }
 
 const LevelSettings& LevelData::level(int number) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/SceneTuning.h"
+#include "scenes/GameTuning.h"
 
 #include <glm/glm.hpp>
 
@@ -64,23 +64,26 @@ struct LevelSettings {
 class LevelData {
 public:
     static constexpr int kFormat = 1;
-    // Only two chunks are laid at a time, so the one ahead of the rider must reach past the end of the fog on its
-    // own: the end of the road and each chunk laid beyond it then stay out of sight. (That also makes a chunk
-    // take the rider more than the one second the hand-over needs, even at the win coast of 50 units a second.)
-    static constexpr float kMinChunkLength = SceneTuning::kFogEnd;
-    static constexpr float kMaxChunkLength = 400.0f;
+    static constexpr const char* kFileName = "levels.json";
+    // A chunk must take the rider more than one second (the hand-over needs it), even at the win coast of 50
+    // units a second. Only two chunks are laid at a time, so the one ahead of the rider must also reach past the
+    // end of the fog on its own (tuning.json's fog end): the end of the road then stays out of sight.
+    static constexpr float kMinChunkLength = 60.0f;
+    static constexpr float kMaxChunkLength = GameTuning::kFarthestFog;
     static constexpr float kMaxRiderSpeed = 45.0f;
     static constexpr float kMaxHillSlope = 0.4f; // steepest rise per unit along the road
     static constexpr int kMaxCarsOnSpline = 30;
-    static constexpr float kMinVolleyWait = 2.0f; // the enemy's marker warns of a volley this long before it
 
     // A larger file is not a level file (the shipped one is a few kilobytes).
     static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
     // `fileName` only names the source in messages. The text must be JSON without NUL bytes or repeated keys;
     // every number is checked as the type the game keeps it in (a speed of 1e-50 is 0 as a float, and refused).
-    static std::optional<LevelData> Parse(std::string_view text, const std::string& fileName, std::string* error);
-    static std::optional<LevelData> Load(const std::filesystem::path& file, std::string* error);
+    // The levels are played with `tuning`, which the data keeps.
+    static std::optional<LevelData> Parse(std::string_view text, const std::string& fileName, const GameTuning& tuning,
+                                          std::string* error);
+    static std::optional<LevelData> Load(const std::filesystem::path& file, const GameTuning& tuning,
+                                         std::string* error);
 
     // Where the game looks for its level file, in order: assets/levels.json beside the program, then the one in
     // the source tree the program was built from.
@@ -90,9 +93,11 @@ public:
     static std::optional<std::filesystem::path> Locate(const std::vector<std::filesystem::path>& candidates,
                                                        std::string* error);
     static std::optional<std::filesystem::path> Locate(std::string* error);
+    // The game's tuning file and then its level file, each found as above.
     static std::optional<LevelData> LoadGameFile(std::string* error);
 
     const std::string& fileName() const { return _fileName; }
+    const GameTuning& tuning() const { return _tuning; }
     const std::vector<ChunkKind>& chunkKinds() const { return _chunkKinds; }
     const std::vector<LevelSettings>& levels() const { return _levels; }
     // Level `number`, 1-based; the number must be one of the file's.
@@ -102,6 +107,7 @@ public:
 
 private:
     std::string _fileName;
+    GameTuning _tuning;
     std::vector<ChunkKind> _chunkKinds;
     std::vector<LevelSettings> _levels;
 };

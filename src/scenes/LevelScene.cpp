@@ -25,30 +25,30 @@
 
 namespace lr {
 
-void LevelScene::BuildTheme(World& world, const LevelSettings& level) {
+void LevelScene::BuildTheme(World& world, const GameTuning& tuning, const LevelSettings& level) {
     GameObject* environment = world.CreateObject("Environment");
     auto* theme = environment->AddComponent<LevelTheme>();
     theme->sky = level.theme.sky;
     theme->fog = level.theme.fog;
-    theme->fogStart = SceneTuning::kFogStart;
-    theme->fogEnd = SceneTuning::kFogEnd;
+    theme->fogStart = tuning.fog.start;
+    theme->fogEnd = tuning.fog.end;
 }
 
 ChunkGenerator* LevelScene::BuildRoad(World& world, const LevelData& data, const LevelSettings& level) {
-    std::vector<GameObject*> cars = CarTemplates::Make(world, level);
+    std::vector<GameObject*> cars = CarTemplates::Make(world, data.tuning(), level);
     GameObject* roadObject = world.CreateObject("ChunkGenerator");
     auto* road = roadObject->AddComponent<ChunkGenerator>();
     for (const std::string& name : level.chunkKinds) {
         const ChunkKind* kind = data.chunkKind(name);
         if (kind)
-            road->chunks.emplace_back(ChunkTemplates::Make(world, *kind, level, cars));
+            road->chunks.emplace_back(ChunkTemplates::Make(world, data.tuning(), *kind, level, cars));
     }
     return road;
 }
 
 void LevelScene::Build(World& world, const LevelData& data, int number) {
     const LevelSettings& level = data.level(number);
-    BuildTheme(world, level);
+    BuildTheme(world, data.tuning(), level);
     ChunkGenerator* road = BuildRoad(world, data, level);
     GameObject* roadObject = &road->gameObject();
 
@@ -61,26 +61,27 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
         ->AddComponent<MeshRenderer>(Mesh::Generated(RoadMesh::Surface(*leadIn, level.theme)));
     world.Destroy(leadInPath);
 
-    RiderRig rider = RiderBuilder::Build(world, level);
+    RiderRig rider = RiderBuilder::Build(world, data.tuning(), level);
 
     GameObject* trafficObject = world.CreateObject("CarSpawner");
     auto* traffic = trafficObject->AddComponent<CarSpawner>();
     traffic->SetEnabled(false); // the level run switches it on at game start
 
-    ScreenRig screens = ScreenBuilder::Build(world, number, rider.worldHearts, rider.worldHeartSprites);
+    ScreenRig screens =
+        ScreenBuilder::Build(world, number, data.tuning().rider.maxHealth, rider.worldHearts, rider.worldHeartSprites);
 
     GameObject* controllerObject = world.CreateObject("GameController");
     auto* controller = controllerObject->AddComponent<GameController>();
     controller->levelCycleIDText = screens.levelLabel;
     controller->currentVersion = screens.versionLabel;
-    controller->maxPlayerHealth = SceneTuning::kMaxPlayerHealth;
+    controller->maxPlayerHealth = data.tuning().rider.maxHealth;
     controller->carSpawner = traffic;
     controller->laneRunner = rider.runner;
     controller->splineFollower = rider.follower;
 
     GameObject* enemiesObject = world.CreateObject("EnemySpawner");
     auto* enemies = enemiesObject->AddComponent<EnemySpawner>();
-    for (GameObject* enemy : EnemyTemplates::Make(world, level))
+    for (GameObject* enemy : EnemyTemplates::Make(world, data.tuning(), level))
         enemies->enemyPrefabs.emplace_back(enemy);
     enemies->enemiesOnLevel = level.enemies;
     enemies->shouldEnemySpawnBombs = level.bombs;

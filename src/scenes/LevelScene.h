@@ -3,6 +3,7 @@
 namespace lr {
 
 class ChunkGenerator;
+class GameTuning;
 class LevelData;
 class World;
 struct LevelSettings;
@@ -15,7 +16,7 @@ public:
     static void Build(World& world, const LevelData& data, int number);
 
     // The sky and the fog of `level`.
-    static void BuildTheme(World& world, const LevelSettings& level);
+    static void BuildTheme(World& world, const GameTuning& tuning, const LevelSettings& level);
     // The chunk road of `level`: one chunk template per chunk kind of the level, all sharing the level's cars.
     static ChunkGenerator* BuildRoad(World& world, const LevelData& data, const LevelSettings& level);
 };

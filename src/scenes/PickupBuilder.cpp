@@ -84,7 +84,7 @@ GameObject* PickupBuilder::Heal(World& world, GameObject& parent, glm::vec3 posi
     return heal;
 }
 
-void PickupBuilder::Layout(World& world, GameObject& chunk, const SplinePath& path) {
+void PickupBuilder::Layout(World& world, const GameTuning::Pickups& tuning, GameObject& chunk, const SplinePath& path) {
     GameObject* pickups = world.CreateObject("Pickups", &chunk.transform());
     Random& random = world.random();
     const std::vector<float> tracks = CoinTracks();
@@ -93,32 +93,32 @@ void PickupBuilder::Layout(World& world, GameObject& chunk, const SplinePath& pa
     std::vector<glm::vec2> coins; // x and distance along the road, to keep the heal clear of them
 
     auto addCoin = [&](float distance, float x) {
-        Coin(world, *pickups, RoadPoint(path, distance, x), T::kCoinSpawnChance);
+        Coin(world, *pickups, RoadPoint(path, distance, x), tuning.coinChance);
         coins.emplace_back(x, distance);
     };
 
-    for (float start = T::kPickupsStart; start + T::kCoinGroupLength <= length - T::kPickupsEndMargin;
-         start += T::kCoinGroupSpacing) {
+    for (float start = T::kPickupsStart; start + tuning.CoinGroupLength() <= length - T::kPickupsEndMargin;
+         start += tuning.coinGroupSpacing) {
         const int track = random.Range(0, last + 1);
-        if (random.Value() < T::kCoinLineShare) {
+        if (random.Value() < tuning.coinLineShare) {
             // A line straight down one track.
-            for (int i = 0; i < T::kCoinsPerLine; ++i)
-                addCoin(start + static_cast<float>(i) * T::kCoinSpacing, tracks[track]);
+            for (int i = 0; i < tuning.coinsPerLine; ++i)
+                addCoin(start + static_cast<float>(i) * tuning.coinSpacing, tracks[track]);
             continue;
         }
         // An arc over to the next lane but one, left or right as the road allows: a swerve to follow.
         int to = track + (random.Value() < 0.5f ? -2 : 2);
         if (to < 0 || to > last)
             to = track + (to < 0 ? 2 : -2);
-        for (int i = 0; i < T::kCoinsPerArc; ++i) {
-            const float along = static_cast<float>(i) / static_cast<float>(T::kCoinsPerArc - 1);
+        for (int i = 0; i < tuning.coinsPerArc; ++i) {
+            const float along = static_cast<float>(i) / static_cast<float>(tuning.coinsPerArc - 1);
             const float sweep = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * along);
-            addCoin(start + static_cast<float>(i) * T::kCoinSpacing, glm::mix(tracks[track], tracks[to], sweep));
+            addCoin(start + static_cast<float>(i) * tuning.coinSpacing, glm::mix(tracks[track], tracks[to], sweep));
         }
     }
 
     // A heal now and then, in a lane of the oncoming traffic, away from the coins.
-    if (random.Value() >= T::kHealShare)
+    if (random.Value() >= tuning.healShare)
         return;
     const std::vector<float> lanes = RoadMesh::LaneCentres();
     const float x = lanes[random.Range(0, T::kOncomingLanes)];
@@ -127,7 +127,7 @@ void PickupBuilder::Layout(World& world, GameObject& chunk, const SplinePath& pa
         return std::abs(coin.x - x) < T::kHealClearance && std::abs(coin.y - distance) < T::kHealClearance;
     });
     if (clear)
-        Heal(world, *pickups, RoadPoint(path, distance, x), T::kHealSpawnChance);
+        Heal(world, *pickups, RoadPoint(path, distance, x), tuning.healChance);
 }
 
 } // namespace lr

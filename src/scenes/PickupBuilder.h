@@ -21,8 +21,9 @@ public:
 
     // The pickups of one chunk template, under a "Pickups" child of `chunk`, along `path` (the chunk's path,
     // which sits at the chunk's origin): lines and arcs of coins along the lanes and between them, and now and
-    // then a heal where it is hard to reach. Drawn from the game's seeded generator when the template is made.
-    static void Layout(World& world, GameObject& chunk, const SplinePath& path);
+    // then a heal where it is hard to reach, as `tuning` has them. Drawn from the game's seeded generator when
+    // the template is made.
+    static void Layout(World& world, const GameTuning::Pickups& tuning, GameObject& chunk, const SplinePath& path);
 };
 
 } // namespace lr

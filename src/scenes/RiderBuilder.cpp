@@ -57,11 +57,14 @@ GameObject* MakeExplosion(World& world) {
 
 } // namespace
 
-RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
+RiderRig RiderBuilder::Build(World& world, const GameTuning& tuning, const LevelSettings& level) {
+    const GameTuning::Rider& tune = tuning.rider;
+    const GameTuning::Camera& view = tuning.camera;
+    const GameTuning::Posture& lean = tuning.posture;
     RiderRig rig;
     GameObject* rider = world.CreateObject("Rider");
     rider->SetTag("Player");
-    rider->transform().SetPosition({T::kRiderStartX, 0.0f, 0.0f});
+    rider->transform().SetPosition({tune.startX, 0.0f, 0.0f});
     rig.root = rider;
 
     auto* follower = rider->AddComponent<SplineFollower>();
@@ -132,8 +135,8 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     // The world heart row over the rider, shown for a moment after a hit.
     GameObject* hearts = Part(world, "WorldHearts", *rider, {0.0f, T::kWorldHeartsHeight, 0.0f});
     hearts->SetActive(false);
-    for (int i = 0; i < T::kMaxPlayerHealth; ++i) {
-        float x = (static_cast<float>(i) - (T::kMaxPlayerHealth - 1) / 2.0f) * T::kWorldHeartSpacing;
+    for (int i = 0; i < tune.maxHealth; ++i) {
+        float x = (static_cast<float>(i) - static_cast<float>(tune.maxHealth - 1) / 2.0f) * T::kWorldHeartSpacing;
         GameObject* heart = Part(world, ("WorldHeart" + std::to_string(i)).c_str(), *hearts, {x, 0.0f, 0.0f});
         heart->transform().SetLocalScale(glm::vec3(GameController::kWorldHeartScale));
         rig.worldHeartSprites.push_back(
@@ -147,18 +150,18 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     auto* follow = cameraRig->AddComponent<CameraRig>();
     follow->target = rider;
     follow->offset = T::kCameraRigOffset;
-    follow->heightSeconds = T::kCameraHeightSeconds;
-    follow->pitchSeconds = T::kCameraPitchSeconds;
-    follow->maxPitchSpeed = T::kCameraMaxPitchSpeed;
-    follow->lookAhead = T::kCameraLookAhead;
-    follow->slopeShare = T::kCameraSlopeShare;
+    follow->heightSeconds = view.heightSeconds;
+    follow->pitchSeconds = view.pitchSeconds;
+    follow->maxPitchSpeed = view.maxPitchSpeed;
+    follow->lookAhead = view.lookAhead;
+    follow->slopeShare = view.slopeShare;
     cameraRig->transform().SetPosition(rider->transform().position() + T::kCameraRigOffset);
     GameObject* cameraObject =
-        Part(world, "Main Camera", *cameraRig, T::kCameraOffset - T::kCameraRigOffset, {T::kCameraPitch, 0, 0});
+        Part(world, "Main Camera", *cameraRig, view.offset - T::kCameraRigOffset, {view.pitch, 0, 0});
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = T::kCameraFieldOfView;
-    camera->farClip = T::kCameraFar;
+    camera->fieldOfView = view.fieldOfView;
+    camera->farClip = view.far;
     cameraObject->AddComponent<TweenAnimation>()->steps = {
         {TweenAnimation::Kind::ShakePosition, {0.35f, 0.3f, 0.0f}, 0.35f, 14},
         {TweenAnimation::Kind::ShakeRotation, {1.5f, 1.5f, 2.5f}, 0.25f, 8},
@@ -175,36 +178,36 @@ RiderRig RiderBuilder::Build(World& world, const LevelSettings& level) {
     runner->ReviveParticle = revive;
     runner->WinParticle = win;
     runner->anim = animator;
-    runner->HorizontalSpeed = T::kHorizontalSpeed;
+    runner->HorizontalSpeed = tune.horizontalSpeed;
     runner->MaxSpeed = level.maxSpeed;
     runner->MinSpeed = level.minSpeed;
     runner->follower = follower;
-    runner->LeftEdgeBorder = T::kLeftEdgeBorder;
-    runner->RightEdgeBorder = T::kRightEdgeBorder;
+    runner->LeftEdgeBorder = tune.leftEdgeBorder;
+    runner->RightEdgeBorder = tune.rightEdgeBorder;
     runner->ImmortalSphere = sphere;
     runner->ImmortalSphereRenderer = sphereVisual;
     runner->lightningParticles = lightning;
     runner->dustParticles = dust;
-    runner->TimeToUpdateCamera = T::kTimeToUpdateCamera;
-    runner->MaxFieldOfView = T::kMaxFieldOfView;
+    runner->TimeToUpdateCamera = view.timeToUpdate;
+    runner->MaxFieldOfView = view.maxFieldOfView;
     runner->MainCamera = camera;
     runner->characterObject = character;
     runner->Frame = frame;
     // A positive angle about the forward axis tips the top to the left, so a right turn takes negative ones.
-    runner->FrameMinAngle = T::kFrameLean;
-    runner->FrameMaxAngle = -T::kFrameLean;
-    runner->FrameTimeToRotate = T::kPostureTimeToRotate;
+    runner->FrameMinAngle = lean.frameLean;
+    runner->FrameMaxAngle = -lean.frameLean;
+    runner->FrameTimeToRotate = lean.timeToRotate;
     runner->Bike = bike;
-    runner->BikeYMinAngle = T::kBikeRoll;
-    runner->BikeYMaxAngle = -T::kBikeRoll;
-    runner->BikeZMinAngle = -T::kBikeYaw;
-    runner->BikeZMaxAngle = T::kBikeYaw;
-    runner->BikeTimeToRotate = T::kPostureTimeToRotate;
+    runner->BikeYMinAngle = lean.bikeRoll;
+    runner->BikeYMaxAngle = -lean.bikeRoll;
+    runner->BikeZMinAngle = -lean.bikeYaw;
+    runner->BikeZMaxAngle = lean.bikeYaw;
+    runner->BikeTimeToRotate = lean.timeToRotate;
     runner->Ass = ass;
-    runner->AssMinOffset = -T::kAssOffset;
-    runner->AssMaxOffset = T::kAssOffset;
-    runner->AssTimeToRotate = T::kPostureTimeToRotate;
-    runner->AnimationCoef = T::kAnimationCoef;
+    runner->AssMinOffset = -lean.hipsOffset;
+    runner->AssMaxOffset = lean.hipsOffset;
+    runner->AssTimeToRotate = lean.timeToRotate;
+    runner->AnimationCoef = lean.animationCoef;
     rig.runner = runner;
 
     // The shield's bubble shrinks away on a press and swells back round the bike on the release.

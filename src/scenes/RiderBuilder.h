@@ -28,7 +28,7 @@ struct RiderRig {
 // the animator, the bike and body built from primitives, the world heart row and the main camera behind it.
 class RiderBuilder {
 public:
-    static RiderRig Build(World& world, const LevelSettings& level);
+    static RiderRig Build(World& world, const GameTuning& tuning, const LevelSettings& level);
 };
 
 } // namespace lr

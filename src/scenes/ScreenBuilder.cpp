@@ -11,7 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
-#include "scenes/SceneTuning.h"
 #include "scenes/UiBuilder.h"
 #include "settings/SettingsManager.h"
 
@@ -50,7 +49,7 @@ void Dim(Ui& ui, GameObject& panel) {
 
 } // namespace
 
-ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
+ScreenRig ScreenBuilder::Build(World& world, int level, int hearts, GameObject* worldHearts,
                                const std::vector<SpriteRenderer*>& worldHeartSprites) {
     using Names = ButtonNames;
     Ui ui(world);
@@ -111,9 +110,9 @@ ScreenRig ScreenBuilder::Build(World& world, int level, GameObject* worldHearts,
 
     // The in-game screen: hearts and the pause control.
     GameObject* ingame = ui.Panel("ingameUI", canvas, false);
-    GameObject* hearts = ui.Element("Hearts", *ingame, At({0, 0}, {20, 108}, {200, 56}, {0, 0}));
-    for (int i = 0; i < SceneTuning::kMaxPlayerHealth; ++i) {
-        screens->heartImages.emplace_back(ui.Picture("Heart" + std::to_string(i), *hearts,
+    GameObject* heartRow = ui.Element("Hearts", *ingame, At({0, 0}, {20, 108}, {200, 56}, {0, 0}));
+    for (int i = 0; i < hearts; ++i) {
+        screens->heartImages.emplace_back(ui.Picture("Heart" + std::to_string(i), *heartRow,
                                                      At({0, 0.5f}, {28.0f + 62.0f * i, 0}, {54, 54}), "heart",
                                                      glm::vec4(0.92f, 0.12f, 0.22f, 1.0f)));
     }

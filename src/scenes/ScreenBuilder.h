@@ -25,7 +25,8 @@ struct ScreenRig {
 // build time.
 class ScreenBuilder {
 public:
-    static ScreenRig Build(World& world, int level, GameObject* worldHearts,
+    // `hearts` is the rider's most, each shown in the heart row of the in-game screen.
+    static ScreenRig Build(World& world, int level, int hearts, GameObject* worldHearts,
                            const std::vector<SpriteRenderer*>& worldHeartSprites);
 };
 

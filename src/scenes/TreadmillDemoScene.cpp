@@ -79,14 +79,14 @@ void TreadmillDemoScene::Build(World& world, const LevelData& levels) {
     level.minCarsOnSpline = 0; // the chunk road is the test rider's alone
     level.maxCarsOnSpline = 0;
 
-    LevelScene::BuildTheme(world, level);
+    LevelScene::BuildTheme(world, levels.tuning(), level);
     LevelScene::BuildRoad(world, levels, level);
 
     GameObject* testRider = Bike(world, "TestRider", glm::vec4(0.2f, 0.5f, 0.95f, 1.0f));
     testRider->transform().SetPosition({0.0f, 0.0f, 0.0f});
     auto* testFollower = testRider->AddComponent<SplineFollower>();
     testFollower->followSpeed = kTestRiderSpeed;
-    testFollower->motionOffset = {SceneTuning::kRiderStartX, 0.0f};
+    testFollower->motionOffset = {levels.tuning().rider.startX, 0.0f};
     testRider->AddComponent<TestFollower>();
 
     // The treadmill.
@@ -96,7 +96,7 @@ void TreadmillDemoScene::Build(World& world, const LevelData& levels) {
     auto* follower = rider->AddComponent<SplineFollower>();
     follower->spline = first->spline;
     follower->followSpeed = kTreadmillSpeed;
-    follower->motionOffset = {SceneTuning::kRiderStartX, 0.0f};
+    follower->motionOffset = {levels.tuning().rider.startX, 0.0f};
     auto* builder = world.CreateObject("BlocksBuilder")->AddComponent<BlocksBuilder>();
     builder->StartRoadBlock = first;
     builder->PlayerFollower = follower;
@@ -113,8 +113,8 @@ void TreadmillDemoScene::Build(World& world, const LevelData& levels) {
     GameObject* cameraObject = world.CreateObject("MainCamera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = SceneTuning::kCameraFieldOfView;
-    camera->farClip = SceneTuning::kCameraFar;
+    camera->fieldOfView = levels.tuning().camera.fieldOfView;
+    camera->farClip = levels.tuning().camera.far;
     auto* chase = cameraObject->AddComponent<ChaseCamera>();
     chase->Targets = {rider, testRider};
     chase->TargetNames = {"TREADMILL: THREE BLOCKS", "CHUNK ROAD: NO TRAFFIC"};

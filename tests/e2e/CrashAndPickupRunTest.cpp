@@ -5,7 +5,6 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemySpawner.h"
 #include "platform/physics/BoxCollider.h"
-#include "scenes/SceneTuning.h"
 #include "support/RideFixture.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +116,7 @@ std::vector<Ref<Coin>> FirstLine(World& world, size_t length) {
         std::sort(coins.begin(), coins.end(), [&](Coin* a, Coin* b) { return z(a) < z(b); });
         size_t run = 1;
         for (size_t i = 1; i < coins.size(); ++i) {
-            run = z(coins[i]) - z(coins[i - 1]) < SceneTuning::kCoinSpacing + 0.5f ? run + 1 : 1;
+            run = z(coins[i]) - z(coins[i - 1]) < ShippedTuning().pickups.coinSpacing + 0.5f ? run + 1 : 1;
             if (run == length &&
                 (first.empty() || z(coins[i + 1 - length]) < first.front()->transform().position().z)) {
                 first.assign(coins.begin() + static_cast<long>(i + 1 - length),
@@ -135,7 +134,7 @@ TEST(CrashAndPickupRunTest, RidingThroughALineOfCoinsCountsEveryCoin) {
     // The first seed whose road begins with a line: the layout of the chunks is drawn from the seed.
     std::unique_ptr<RideFixture> game;
     std::vector<Ref<Coin>> line;
-    const size_t length = SceneTuning::kCoinsPerLine;
+    const size_t length = static_cast<size_t>(ShippedTuning().pickups.coinsPerLine);
     for (uint64_t seed = 1; seed <= 30 && line.empty(); ++seed) {
         LevelOptions options = QuietRoad([](World& world) { SetPickupChances(world, 100, -1); });
         options.seed = seed;

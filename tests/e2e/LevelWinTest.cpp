@@ -1,4 +1,5 @@
 #include "e2e/Program.h"
+#include "scenes/LevelData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -133,7 +134,10 @@ TEST_F(LevelWinTest, HoldingOnLevelOneBeatsTheEnemyWinsTheLevelAndTheNextLevelCo
     EXPECT_EQ(next["store"]["levelsComplete"], 1);
     EXPECT_EQ(next["store"]["coins"], earned);
     EXPECT_EQ(next["labels"]["coinsMainText"], std::to_string(earned));
-    EXPECT_EQ(next["enemiesOnLevel"], 1);
+    std::string error;
+    const std::optional<LevelData> levels = LevelData::LoadGameFile(&error);
+    ASSERT_TRUE(levels) << error;
+    EXPECT_EQ(next["enemiesOnLevel"], levels->level(2).enemies);
     EXPECT_TRUE(next["enemy"].is_null()) << "Level 2 waits for its start";
 }
 

@@ -97,7 +97,7 @@ TEST(BombTest, AThrownBombIsPushedBackOnceAndRemovedFiveSecondsLaterIfNothingSet
     auto& body = *bomb.gameObject().GetComponent<Rigidbody>();
 
     // A plain force of 1000 for one physics step: 1000 / mass x 0.02 s of speed backward, and no more after it.
-    const float pushed = Enemy::kBombForce / body.mass * 0.02f;
+    const float pushed = enemy.bombForce / body.mass * 0.02f;
     w.world.Frame();
     EXPECT_NEAR(body.velocity().z, -pushed, 0.05f * pushed);
     w.RunSeconds(0.25);

@@ -11,18 +11,22 @@ namespace {
 
 TEST(EnemySpawnerTest, TheGameStartPutsARandomEnemyHalfAPathAheadOfTheRider) {
     struct Case {
+        int riderPath;
         double rider;
         int path;
         double enemy;
     };
     const Case cases[] = {
-        {0.3, 0, 0.8},
-        {0.5, 0, 1.0}, // 1.0 is not past the end: the end of the rider's path
-        {0.7, 1, 0.2},
+        {0, 0.3, 0, 0.8},
+        {0, 0.5, 0, 1.0}, // 1.0 is not past the end: the end of the rider's path
+        {0, 0.7, 1, 0.2},
+        // In the second after a hand-over the path just left is still the first laid: the rider rides the second.
+        {1, 0.3, 1, 0.8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("rider at " + std::to_string(c.rider));
+        SCOPED_TRACE("rider at " + std::to_string(c.rider) + " of path " + std::to_string(c.riderPath));
         EnemyWorld w;
+        w.rider().follower->spline = w.road().chunkComputers[size_t(c.riderPath)];
         w.rider().follower->SetPercent(c.rider);
         w.controller().StartGame();
         ASSERT_NE(w.enemy(), nullptr);

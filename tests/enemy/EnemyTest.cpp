@@ -72,7 +72,7 @@ TEST(EnemyTest, GettingPastTheEnemyBoostsItAheadForItsBoostTimeAndAgainWhileItSt
         PlaceAhead(w, -10.0f);
         w.world.Frame();
         ASSERT_TRUE(enemy.isBoosting) << frame;
-        ASSERT_EQ(w.enemyFollower().followSpeed, Enemy::kBoostSpeed) << frame;
+        ASSERT_EQ(w.enemyFollower().followSpeed, enemy.boostSpeed) << frame;
     }
 
     // Far ahead during a boost: the boost keeps its speed to its end, then the far rule takes over.
@@ -83,7 +83,7 @@ TEST(EnemyTest, GettingPastTheEnemyBoostsItAheadForItsBoostTimeAndAgainWhileItSt
         PlaceAhead(w, 95.0f);
         w.world.Frame();
         if (enemy.isBoosting) {
-            ASSERT_EQ(w.enemyFollower().followSpeed, Enemy::kBoostSpeed);
+            ASSERT_EQ(w.enemyFollower().followSpeed, enemy.boostSpeed);
         }
     }
     EXPECT_NEAR(boosted, 30, 1) << "a boost lasts boostTime (0.5 s) of frame time";

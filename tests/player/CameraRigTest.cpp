@@ -50,7 +50,7 @@ float ScreenHeightOf(const Camera& camera, glm::vec3 point) {
 // The road's mean rise ahead of the rider, in degrees, over the stretch the view reads it from.
 float RiseAhead(LevelFixture& game) {
     const glm::vec3 rider = game.rider().transform().position();
-    const glm::vec3 ahead = game.road().PointAlongRoad(rider, SceneTuning::kCameraLookAhead);
+    const glm::vec3 ahead = game.road().PointAlongRoad(rider, game.data->tuning().camera.lookAhead);
     return glm::degrees(std::atan2(ahead.y - rider.y, ahead.z - rider.z));
 }
 
@@ -89,8 +89,8 @@ TEST(CameraRigTest, TheViewTiltsSmoothlyAlongTheSteepestRoadWithTheRiderLowInThe
     EXPECT_LE(steepestTurn, 0.34f) << "degrees in one frame";
     ASSERT_GT(climbs, 60);
     ASSERT_GT(crests, 60);
-    EXPECT_LT(onClimbs / climbs, SceneTuning::kCameraPitch - 1.5f) << "looking up into the climbs";
-    EXPECT_GT(onCrests / crests, SceneTuning::kCameraPitch + 1.5f) << "looking down over the crests";
+    EXPECT_LT(onClimbs / climbs, game.data->tuning().camera.pitch - 1.5f) << "looking up into the climbs";
+    EXPECT_GT(onCrests / crests, game.data->tuning().camera.pitch + 1.5f) << "looking down over the crests";
     EXPECT_GT(highest, 0.62f) << "the rider low in the picture";
     EXPECT_LT(lowest, 0.9f) << "but in it";
 }

@@ -4,7 +4,6 @@
 #include "platform/media/Animator.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/ui/UISystem.h"
-#include "scenes/SceneTuning.h"
 #include "support/LevelFixture.h"
 
 #include <gmock/gmock.h>
@@ -36,7 +35,7 @@ struct RiderLevel : LevelFixture {
 
     GameObject& sphere() { return *rider().ImmortalSphere; }
     GameObject& lightning() { return *rider().lightningParticles; }
-    float startX() const { return SceneTuning::kRiderStartX; }
+    float startX() const { return data->tuning().rider.startX; }
 };
 
 TEST(LaneRunnerTest, SceneStartPutsTheRiderOnTheFirstChunkPathAndFreezesIt) {

@@ -178,8 +178,8 @@ TEST(ChunkGeneratorTest, TheLaidRoadIsMeasuredAlongItFromWhereAPointStandsOverIt
 
     // Over hills the road is longer than the z it spans, and its points are where its path is.
     RoadFixture hills;
-    ChunkGenerator* hilly = hills.MakeGenerator(
-        {ChunkTemplates::Make(hills.world, {"Hills", 100.0f, 2, 5.0f}, RoadFixture::Traffic(0, 0), {})});
+    ChunkGenerator* hilly = hills.MakeGenerator({ChunkTemplates::Make(
+        hills.world, test::ShippedTuning(), {"Hills", 100.0f, 2, 5.0f}, RoadFixture::Traffic(0, 0), {})});
     const SplinePath& first = *hilly->chunkComputers[0];
     const SplinePath& second = *hilly->chunkComputers[1];
     const double length = first.CalculateLength();

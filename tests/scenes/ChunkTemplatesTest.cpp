@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "scenes/SceneTuning.h"
+#include "support/ShippedTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 std::vector<glm::vec3> Trees(uint64_t seed) {
     World world(seed);
     const ChunkKind kind{"rolling", 90.0f, 2, 2.5f};
-    GameObject* chunk = ChunkTemplates::Make(world, kind, LevelSettings{}, {});
+    GameObject* chunk = ChunkTemplates::Make(world, test::ShippedTuning(), kind, LevelSettings{}, {});
     std::vector<glm::vec3> trees;
     for (const Transform* child : chunk->transform().children()) {
         if (child->gameObject().name() != "Scenery")

@@ -12,7 +12,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/SplineFollower.h"
-#include "scenes/SceneTuning.h"
 #include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +27,7 @@ TEST(EnemyTemplatesTest, EachEnemyLooksItsOwnAndCarriesWhatItsRideThrowsAndDeath
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     const LevelSettings& level = Levels()->level(5);
-    std::vector<GameObject*> enemies = EnemyTemplates::Make(world, level);
+    std::vector<GameObject*> enemies = EnemyTemplates::Make(world, Levels()->tuning(), level);
     ASSERT_GE(enemies.size(), 2u);
 
     std::set<std::string> names;
@@ -84,7 +83,7 @@ TEST(EnemyTemplatesTest, EachEnemyLooksItsOwnAndCarriesWhatItsRideThrowsAndDeath
 
         ASSERT_TRUE(enemy->bombSpawnPostion);
         EXPECT_TRUE(enemy->bombSpawnPostion->IsChildOf(root->transform()));
-        EXPECT_LT(enemy->bombSpawnPostion->localPosition().z, -hull->size.z / 2 - SceneTuning::kBombRadius)
+        EXPECT_LT(enemy->bombSpawnPostion->localPosition().z, -hull->size.z / 2 - Levels()->tuning().enemies.bombRadius)
             << "bombs drop clear of the body";
         ASSERT_TRUE(enemy->explosionParticle);
         EXPECT_TRUE(enemy->explosionParticle->isTemplate());

@@ -1,6 +1,8 @@
 #include "scenes/LevelData.h"
 
 #include "platform/core/TempDir.h"
+#include "support/DataFileChecks.h"
+#include "support/ShippedTuning.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ namespace lr {
 namespace {
 
 using nlohmann::json;
+using test::ShippedTuning;
 using ::testing::HasSubstr;
 
 std::filesystem::path ShippedFile() {
@@ -30,7 +33,7 @@ json ShippedJson() {
 
 TEST(LevelDataTest, TheShippedLevelsLoadAndEachIsHarderThanTheOneBefore) {
     std::string error;
-    std::optional<LevelData> data = LevelData::Load(ShippedFile(), &error);
+    std::optional<LevelData> data = LevelData::Load(ShippedFile(), ShippedTuning(), &error);
     ASSERT_TRUE(data) << error;
     ASSERT_EQ(data->levels().size(), 12u);
     for (int n = 1; n <= 12; ++n) {
@@ -111,7 +114,8 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         {"chunk too short to reach past the fog",
          [&](json& r) { r["chunkKinds"]["steep"]["length"] = 150; },
          {"chunk kind \"steep\": \"length\" must be a number from 200 to 400 (the chunk ahead of the rider must "
-          "reach past the fog)"}},
+          "reach past the fog, full at 200 in ",
+          "tuning.json)"}},
         {"hill too steep",
          [&](json& r) { r["chunkKinds"]["steep"]["hillHeight"] = 10; },
          {"chunk kind \"steep\": \"hillHeight\" is too steep"}},
@@ -153,24 +157,15 @@ TEST(LevelDataTest, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
         json root = ShippedJson();
         c.spoil(root);
         std::string error;
-        EXPECT_FALSE(LevelData::Parse(root.dump(), "assets/levels.json", &error)) << c.what;
-        EXPECT_THAT(error, HasSubstr("assets/levels.json: ")) << c.what;
-        for (const std::string& part : c.message)
-            EXPECT_THAT(error, HasSubstr(part)) << c.what;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what; // one line
-        EXPECT_EQ(error.find('\x1b'), std::string::npos) << c.what;
+        const bool parsed = LevelData::Parse(root.dump(), "assets/levels.json", ShippedTuning(), &error).has_value();
+        test::ExpectRefused(parsed, error, "assets/levels.json", c.message, c.what);
     }
 }
 
 // What a JSON parser lets through by itself: keys given twice (the last would win) and NUL bytes.
 TEST(LevelDataTest, RepeatedKeysAndNulBytesAreRefused) {
     const std::string shipped = ShippedJson().dump();
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string text = shipped;
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
-    };
+    auto with = [&](const std::string& from, const std::string& to) { return test::Replaced(shipped, from, to); };
     struct Case {
         std::string text;
         std::string message;
@@ -183,26 +178,70 @@ TEST(LevelDataTest, RepeatedKeysAndNulBytesAreRefused) {
         {with("\"hills\":0,", "\"hills\":0,\"hills\":1,"), "chunk kind \"flat\": \"hills\" is given twice"},
         {with("\"flat\":", "\"flat\":{},\"flat\":"), "chunk kind \"flat\" is given twice"},
         {with("\"format\":1", "\"format\":1,\"format\":1"), "\"format\" is given twice"},
+        {"{\"format\": 1, \"levels\": {\"first\": 1, \"first\": 2}}", "\"levels.first\" is given twice"},
         {shipped + std::string("\0garbage", 8),
          "holds a NUL byte at line 1, column " + std::to_string(shipped.size() + 1)},
         {"{\n  \"format\": 1,\n  \"x" + std::string(1, '\0') + "\": 2}", "holds a NUL byte at line 3, column 5"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(LevelData::Parse(c.text, "assets/levels.json", &error)) << c.message;
+        EXPECT_FALSE(LevelData::Parse(c.text, "assets/levels.json", ShippedTuning(), &error)) << c.message;
         EXPECT_THAT(error, HasSubstr("assets/levels.json: " + c.message));
     }
 }
 
+// The shortest chunk is the one that still reaches past the fog of the tuning the levels are played with, and
+// never shorter than the hand-over needs however near the fog.
+TEST(LevelDataTest, ChunksReachPastTheFogOfTheTuningTheLevelsArePlayedWith) {
+    struct Case {
+        float fogEnd;
+        float shortest;
+        std::string rule;
+    };
+    const std::string tuningFile = ShippedTuning().fileName();
+    for (const Case& c : {Case{220.0f, 220.0f,
+                               "a number from 220 to 400 (the chunk ahead of the rider must reach "
+                               "past the fog, full at 220 in " +
+                                   tuningFile + ")"},
+                          Case{30.0f, LevelData::kMinChunkLength, "a number from 60 to 400"}}) {
+        SCOPED_TRACE(c.fogEnd);
+        GameTuning tuning = ShippedTuning();
+        tuning.fog.start = 10.0f;
+        tuning.fog.end = c.fogEnd;
+        std::string error;
+        json file = ShippedJson();
+        for (json& kind : file["chunkKinds"])
+            kind["length"] = 300;
+        file["chunkKinds"]["flat"]["length"] = c.shortest - 1.0f;
+        EXPECT_FALSE(LevelData::Parse(file.dump(), "levels.json", tuning, &error));
+        EXPECT_TRUE(error.ends_with("chunk kind \"flat\": \"length\" must be " + c.rule)) << error;
+        file["chunkKinds"]["flat"]["length"] = c.shortest;
+        EXPECT_TRUE(LevelData::Parse(file.dump(), "levels.json", tuning, &error)) << error;
+    }
+}
+
+// An enemy's volleys come no sooner than its marker's warning of them, however long the tuning makes that.
+TEST(LevelDataTest, VolleysWaitAtLeastTheWarningTheTuningGivesThem) {
+    GameTuning tuning = ShippedTuning();
+    tuning.enemies.bombWarningSeconds = 3.0f;
+    json file = ShippedJson();
+    file["levels"][0]["enemy"]["timeBetweenThrowingBombs"] = 2.5;
+    std::string error;
+    EXPECT_FALSE(LevelData::Parse(file.dump(), "levels.json", tuning, &error));
+    EXPECT_THAT(error, HasSubstr("level 1: enemy: \"timeBetweenThrowingBombs\" must be a number of seconds from 3 "
+                                 "(the marker's warning) to 60"));
+    EXPECT_TRUE(LevelData::Parse(file.dump(), "levels.json", ShippedTuning(), &error)) << error;
+}
+
 TEST(LevelDataTest, UnreadableOrBrokenFilesAreNamed) {
     std::string error;
-    EXPECT_FALSE(LevelData::Parse("{\"format\": 1,\n \"levels\": [}", "levels.json", &error));
+    EXPECT_FALSE(LevelData::Parse("{\"format\": 1,\n \"levels\": [}", "levels.json", ShippedTuning(), &error));
     EXPECT_THAT(error, HasSubstr("levels.json: not valid JSON"));
     EXPECT_THAT(error, HasSubstr("line 2"));
 
-    EXPECT_FALSE(LevelData::Load("/nonexistent/levels.json", &error));
+    EXPECT_FALSE(LevelData::Load("/nonexistent/levels.json", ShippedTuning(), &error));
     EXPECT_EQ(error, "/nonexistent/levels.json: cannot be read: No such file or directory");
-    EXPECT_FALSE(LevelData::Load("/dev/zero", &error));
+    EXPECT_FALSE(LevelData::Load("/dev/zero", ShippedTuning(), &error));
     EXPECT_EQ(error, "/dev/zero: cannot be read: is a device or terminal, not a file");
 }
 

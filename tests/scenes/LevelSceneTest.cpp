@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include "enemy/Enemy.h"
 #include "enemy/EnemySpawner.h"
 #include "level/GameController.h"
 #include "level/UIManager.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
@@ -93,7 +95,7 @@ TEST(LevelSceneTest, EveryLevelStartsAndRidesWithoutTroubleInTheLog) {
         EXPECT_EQ(game.log->Count("Starting game"), 1) << level;
         EXPECT_TRUE(game.controller().isGameStarted) << level;
         EXPECT_EQ(game.rider().follower->followSpeed, Levels()->level(level).maxSpeed) << level;
-        EXPECT_GT(game.rider().transform().position().x, SceneTuning::kRiderStartX) << level; // steered right
+        EXPECT_GT(game.rider().transform().position().x, Levels()->tuning().rider.startX) << level; // steered right
         EXPECT_GT(game.rider().transform().position().z, 10.0f) << level;
     }
 }
@@ -110,7 +112,7 @@ TEST(LevelSceneTest, Level1WaitsWithTheRiderOnTheFirstOfTwoChunks) {
     EXPECT_TRUE(rider.tempImmortal); // its frozen step runs before the game starts
     EXPECT_EQ(rider.follower->followSpeed, 0.0f);
     EXPECT_EQ(game.controller().defaultPlayerSplineSpeed, Levels()->level(1).minSpeed);
-    EXPECT_EQ(rider.transform().position(), glm::vec3(SceneTuning::kRiderStartX, 0.0f, 0.0f));
+    EXPECT_EQ(rider.transform().position(), glm::vec3(Levels()->tuning().rider.startX, 0.0f, 0.0f));
     EXPECT_TRUE(rider.gameObject().CompareTag("Player"));
     EXPECT_TRUE(rider.ImmortalSphere->CompareTag("Shield"));
     EXPECT_EQ(Camera::Main(game.world), rider.MainCamera.get());
@@ -128,16 +130,44 @@ TEST(LevelSceneTest, Level1WaitsWithTheRiderOnTheFirstOfTwoChunks) {
     EXPECT_EQ(game.world.clock().timeScale(), 1.0f);
 }
 
+// A level is built with the tuning it is played with, not with values of its own: here one a designer changed.
+TEST(LevelSceneTest, TheSceneIsBuiltWithTheDesignersTuning) {
+    GameTuning tuning = test::ShippedTuning();
+    tuning.rider.startX = -6.5f;
+    tuning.rider.maxHealth = 5;
+    tuning.camera.fieldOfView = 50.0f;
+    tuning.fog = {40.0f, 180.0f};
+    tuning.enemies.bombRadius = 0.8f;
+    std::string error;
+    std::optional<LevelData> data = LevelData::Parse(test::LevelFile().dump(), "levels.json", tuning, &error);
+    ASSERT_TRUE(data) << error;
+    World world(1);
+    RegisterPlatformServices(world);
+    RegisterScenes(world.scenes(), std::make_shared<const LevelData>(std::move(*data)));
+    ASSERT_TRUE(world.Boot("Level1"));
+    world.Frame();
+
+    const LaneRunner& rider = *world.Singleton<GameController>()->laneRunner;
+    EXPECT_EQ(rider.transform().position().x, -6.5f);
+    EXPECT_EQ(world.Singleton<GameController>()->maxPlayerHealth, 5);
+    EXPECT_EQ(world.Singleton<UIManager>()->heartImages.size(), 5u);
+    EXPECT_EQ(rider.MainCamera->fieldOfView, 50.0f);
+    EXPECT_EQ(world.FindFirst<LevelTheme>(true)->fogEnd, 180.0f);
+    const GameObject* bomb =
+        world.Singleton<EnemySpawner>()->enemyPrefabs.front()->GetComponent<Enemy>()->bombPrefab.get();
+    EXPECT_EQ(bomb->GetComponent<SphereCollider>()->radius, 0.8f);
+}
+
 TEST(LevelSceneTest, ChunkTemplatesAreAsLongAsTheirKindAndJoinLevel) {
     World world(1);
     RegisterPlatformServices(world);
     auto log = std::make_shared<CaptureSink>();
     world.log().AddSink(log);
     const LevelSettings& level = Levels()->level(12);
-    std::vector<GameObject*> cars = CarTemplates::Make(world, level);
+    std::vector<GameObject*> cars = CarTemplates::Make(world, Levels()->tuning(), level);
     std::set<float> lengths;
     for (const ChunkKind& kind : Levels()->chunkKinds()) {
-        GameObject* chunk = ChunkTemplates::Make(world, kind, level, cars);
+        GameObject* chunk = ChunkTemplates::Make(world, Levels()->tuning(), kind, level, cars);
         auto* path = chunk->GetComponentInChildren<SplinePath>(true);
         ASSERT_NE(path, nullptr) << kind.name;
         EXPECT_EQ(path->transform().parent(), &chunk->transform()) << kind.name; // removal destroys the parent

@@ -7,6 +7,7 @@
 #include "scenes/ChunkTemplates.h"
 #include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"
+#include "support/ShippedTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ namespace lr {
 namespace {
 
 using T = SceneTuning;
+
+const GameTuning& Tuning() {
+    return test::ShippedTuning();
+}
 
 // Every chunk kind the levels use, under many seeds: the coins come in groups of a line (one track) or an arc
 // (from one track to the next lane but one, moving steadily across), each coin over the road where the rider can
@@ -38,7 +43,7 @@ TEST(PickupBuilderTest, CoinsLieInLinesAndArcsAlongTheLanesAndHealsInTheOncoming
         for (uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(kind.name + " seed " + std::to_string(seed));
             World world(seed);
-            GameObject* chunk = ChunkTemplates::Make(world, kind, LevelSettings{}, {});
+            GameObject* chunk = ChunkTemplates::Make(world, Tuning(), kind, LevelSettings{}, {});
             const SplinePath& path = *chunk->GetComponentInChildren<SplinePath>(true);
             std::vector<Coin*> coins = chunk->GetComponentsInChildren<Coin>(true);
             ASSERT_FALSE(coins.empty());
@@ -47,9 +52,9 @@ TEST(PickupBuilderTest, CoinsLieInLinesAndArcsAlongTheLanesAndHealsInTheOncoming
             });
             for (const Coin* coin : coins) {
                 const glm::vec3 at = coin->transform().localPosition();
-                EXPECT_EQ(coin->spawnChance, T::kCoinSpawnChance);
-                EXPECT_GE(at.x, T::kLeftEdgeBorder);
-                EXPECT_LE(at.x, T::kRightEdgeBorder);
+                EXPECT_EQ(coin->spawnChance, Tuning().pickups.coinChance);
+                EXPECT_GE(at.x, Tuning().rider.leftEdgeBorder);
+                EXPECT_LE(at.x, Tuning().rider.rightEdgeBorder);
                 EXPECT_GE(at.z, T::kPickupsStart - 0.5f);
                 EXPECT_LE(at.z, kind.length - T::kPickupsEndMargin + 0.5f);
                 // Straight above a point of the road, at the rider's middle.
@@ -61,16 +66,16 @@ TEST(PickupBuilderTest, CoinsLieInLinesAndArcsAlongTheLanesAndHealsInTheOncoming
                 size_t end = first + 1;
                 while (end < coins.size() &&
                        coins[end]->transform().localPosition().z - coins[end - 1]->transform().localPosition().z <
-                           T::kCoinSpacing + 0.5f)
+                           Tuning().pickups.coinSpacing + 0.5f)
                     ++end;
                 const float from = coins[first]->transform().localPosition().x;
                 const float to = coins[end - 1]->transform().localPosition().x;
                 EXPECT_TRUE(onTrack(from) && onTrack(to)) << "a group starts and ends on a track";
                 if (std::abs(from - to) < 1e-3f) {
-                    EXPECT_EQ(end - first, static_cast<size_t>(T::kCoinsPerLine));
+                    EXPECT_EQ(end - first, static_cast<size_t>(Tuning().pickups.coinsPerLine));
                     ++lines;
                 } else {
-                    EXPECT_EQ(end - first, static_cast<size_t>(T::kCoinsPerArc));
+                    EXPECT_EQ(end - first, static_cast<size_t>(Tuning().pickups.coinsPerArc));
                     for (size_t i = first + 1; i < end; ++i) {
                         const float step =
                             coins[i]->transform().localPosition().x - coins[i - 1]->transform().localPosition().x;
@@ -83,7 +88,7 @@ TEST(PickupBuilderTest, CoinsLieInLinesAndArcsAlongTheLanesAndHealsInTheOncoming
             for (const Heal* heal : chunk->GetComponentsInChildren<Heal>(true)) {
                 ++heals;
                 const glm::vec3 at = heal->transform().localPosition();
-                EXPECT_EQ(heal->spawnChance, T::kHealSpawnChance);
+                EXPECT_EQ(heal->spawnChance, Tuning().pickups.healChance);
                 EXPECT_TRUE(std::any_of(lanes.begin(), lanes.begin() + T::kOncomingLanes,
                                         [&](float lane) { return std::abs(lane - at.x) < 1e-3f; }))
                     << "in an oncoming lane, x " << at.x;

@@ -22,6 +22,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ShippedTuning.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ inline const nlohmann::json& LevelFile() {
 inline std::shared_ptr<const LevelData> Levels(const std::function<void(nlohmann::json&)>& edit = {}) {
     static const std::shared_ptr<const LevelData> game = [] {
         std::string error;
-        std::optional<LevelData> data = LevelData::Parse(LevelFile().dump(), "levels.json", &error);
+        std::optional<LevelData> data = LevelData::Parse(LevelFile().dump(), "levels.json", ShippedTuning(), &error);
         EXPECT_TRUE(data) << error;
         return std::make_shared<const LevelData>(data ? std::move(*data) : LevelData{});
     }();
@@ -64,7 +65,7 @@ inline std::shared_ptr<const LevelData> Levels(const std::function<void(nlohmann
     nlohmann::json file = LevelFile();
     edit(file);
     std::string error;
-    std::optional<LevelData> data = LevelData::Parse(file.dump(), "levels.json", &error);
+    std::optional<LevelData> data = LevelData::Parse(file.dump(), "levels.json", ShippedTuning(), &error);
     EXPECT_TRUE(data) << "the edited level file: " << error;
     return data ? std::make_shared<const LevelData>(std::move(*data)) : game;
 }

@@ -14,6 +14,7 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/ChunkTemplates.h"
 #include "scenes/LevelData.h"
+#include "support/ShippedTuning.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -42,13 +43,15 @@ struct RoadFixture {
     }
 
     // The game's car templates for `level`.
-    std::vector<GameObject*> Cars(const LevelSettings& level) { return CarTemplates::Make(world, level); }
+    std::vector<GameObject*> Cars(const LevelSettings& level) {
+        return CarTemplates::Make(world, ShippedTuning(), level);
+    }
 
     // A flat chunk `length` long along +z, with the traffic of `level` (none without `cars`).
     GameObject* Chunk(float length, const LevelSettings& level = Traffic(0, 0),
                       const std::vector<GameObject*>& cars = {}) {
         ChunkKind kind{"Flat" + std::to_string(static_cast<int>(length * 10)), length, 0, 0.0f};
-        return ChunkTemplates::Make(world, kind, level, cars);
+        return ChunkTemplates::Make(world, ShippedTuning(), kind, level, cars);
     }
 
     // The generator's object is switched on last, as a scene does, so that its chunks are set when it lays the

@@ -145,6 +145,9 @@ public:
 
     int liveObjectCount() const;
     int templateCount() const;
+    // Objects made since the world began, templates and copies included: a watcher that keeps its own list of
+    // objects knows from it when there may be new ones to find.
+    uint64_t objectsMade() const { return _nextSerial - 1; }
 
     // --- Scenes ----------------------------------------------------------------------------------------------
     // Builds a scene at once. Use it to start the world, before the first frame.
