@@ -96,7 +96,7 @@ void AppendQuad(glm::vec3 centre, glm::vec3 halfRight, glm::vec3 halfUp, glm::ve
 
 size_t DrawCollector::ShapeHash::operator()(const ShapeKey& key) const {
     size_t h = std::hash<const void*>{}(key.geometry);
-    h = h * 31 + static_cast<size_t>(key.kind) * 2 + (key.mirrored ? 1 : 0);
+    h = h * 31 + static_cast<size_t>(key.kind) * 4 + (key.mirrored ? 1 : 0) + (key.coarse ? 2 : 0);
     for (int i = 0; i < 3; ++i)
         h = h * 31 + std::hash<float>{}(key.size[i]);
     return h;
@@ -174,7 +174,7 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
             renderer->shader == Renderer::Shader::Water && renderer->texture.empty() ? "water" : renderer->texture);
         if (texture) {
             DrawList::Surface surface;
-            surface.mesh = {&mesh, mirrored, 0, 1, distance};
+            surface.mesh = {&mesh, mirrored, false, 0, 1, distance};
             surface.texture = *texture;
             surface.textureScale = renderer->textureScale;
             surface.textureOffset = renderer->textureOffset;
@@ -190,11 +190,16 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
             _translucentMeshes.push_back({&mesh, mirrored, instance});
             continue;
         }
-        ShapeKey key{static_cast<int>(mesh.kind()), mesh.geometry(),
-                     mesh.kind() == PrimitiveKind::Capsule ? mesh.size() : glm::vec3(0.0f), mirrored};
+        const bool coarse = PrimitiveShapes::HasCoarseDetail(mesh.kind()) && distance > kCoarseDistance;
+        // A generated mesh far enough away is drawn in its plainer version, when it has one.
+        const Mesh* drawn = &mesh;
+        if (const Mesh* far = mesh.farDetail(); far && distance > mesh.farFrom() && HasShape(*far))
+            drawn = far;
+        ShapeKey key{static_cast<int>(drawn->kind()), drawn->geometry(),
+                     drawn->kind() == PrimitiveKind::Capsule ? drawn->size() : glm::vec3(0.0f), mirrored, coarse};
         auto [it, added] = _batchOf.try_emplace(key, static_cast<uint32_t>(_batches.size()));
         if (added)
-            _batches.push_back({&mesh, mirrored, 0, 0, distance});
+            _batches.push_back({drawn, mirrored, coarse, 0, 0, distance});
         DrawList::Batch& batch = _batches[it->second];
         ++batch.count;
         batch.nearest = std::min(batch.nearest, distance);
@@ -333,7 +338,8 @@ void DrawCollector::SortTranslucent(DrawList& list) {
         if (item.isMesh) {
             const TranslucentMesh& mesh = _translucentMeshes[item.index];
             DrawList::Blended blended;
-            blended.mesh = {mesh.mesh, mesh.mirrored, static_cast<uint32_t>(list.instances.size()), 1, item.distance};
+            blended.mesh = {mesh.mesh, mesh.mirrored, false, static_cast<uint32_t>(list.instances.size()),
+                            1,         item.distance};
             list.instances.push_back(mesh.instance);
             list.blended.push_back(blended);
             continue;

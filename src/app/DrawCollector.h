@@ -24,6 +24,9 @@ public:
     static constexpr glm::vec3 kDefaultSky{0.53f, 0.81f, 0.92f};
     static constexpr glm::vec3 kDefaultFog{0.84f, 0.93f, 0.97f};
     static constexpr glm::vec2 kDefaultFogRange{90.0f, 260.0f};
+    // Round primitives farther than this from the eye (world units, to their nearest point) are drawn coarse: a
+    // tree's crown there is a few dozen pixels across.
+    static constexpr float kCoarseDistance = 25.0f;
 
     // Fills `list` for a frame of `size` pixels. With no camera, or a camera that cannot see (a zero-sized
     // frame, a view that is not finite), the list has no view and only the environment is set.
@@ -35,6 +38,7 @@ private:
         const void* geometry = nullptr; // generated meshes: the geometry; capsules: none, their size counts
         glm::vec3 size{0.0f};
         bool mirrored = false;
+        bool coarse = false;
         bool operator==(const ShapeKey&) const = default;
     };
     struct ShapeHash {

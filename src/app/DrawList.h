@@ -30,6 +30,7 @@ struct DrawList {
     struct Batch {
         const Mesh* mesh = nullptr;
         bool mirrored = false; // a negative scale turns the winding round
+        bool coarse = false;   // far from the eye: a round primitive drawn with fewer faces
         uint32_t first = 0;
         uint32_t count = 0;
         float nearest = 0.0f; // world units from the eye to the nearest instance

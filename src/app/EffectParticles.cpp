@@ -34,7 +34,8 @@ glm::vec4 Faded(glm::vec4 color, float alpha) {
 }
 
 void Dust(const EffectMoment& m, std::vector<Particle>& out) {
-    constexpr int kCount = 16;
+    // Few puffs, each thick: a software renderer pays for every pixel of every puff.
+    constexpr int kCount = 6;
     constexpr float kLife = 0.55f;
     for (uint32_t i = 0; i < kCount; ++i) {
         float t = Fract(m.age / kLife + static_cast<float>(i) / kCount);
@@ -43,7 +44,7 @@ void Dust(const EffectMoment& m, std::vector<Particle>& out) {
         glm::vec3 start = m.origin + m.right * Signed(m.seed, i, 3) * m.size * 0.2f;
         glm::vec3 at = start + velocity * m.size * 0.35f * t * kLife;
         float width = m.size * (0.25f + 0.65f * t);
-        out.push_back({at, at, width, Faded(m.color, (1.0f - t) * (1.0f - t) * 0.55f), Particle::Look::Glow, false});
+        out.push_back({at, at, width, Faded(m.color, (1.0f - t) * (1.0f - t) * 0.7f), Particle::Look::Glow, false});
     }
 }
 
@@ -68,6 +69,24 @@ void Lightning(const EffectMoment& m, std::vector<Particle>& out) {
                 {from, to, m.size * 0.045f * (1.2f - f * 0.6f), Faded(color, 1.0f), Particle::Look::Glow, true});
             from = to;
         }
+    }
+}
+
+void SpeedLines(const EffectMoment& m, std::vector<Particle>& out) {
+    // Thin streaks rushing back past the rider on both sides and above, out of the way of the road ahead: each
+    // comes in far ahead, races back past the rider and fades. `size` is how far ahead they start.
+    constexpr int kCount = 30;
+    constexpr float kLife = 0.45f; // seconds from ahead to behind
+    for (uint32_t i = 0; i < kCount; ++i) {
+        const float t = Fract(m.age / kLife + Noise(m.seed, i, 0));
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const glm::vec3 lane = m.right * side * (2.5f + 8.0f * Noise(m.seed, i, 1)) +
+                               m.up * (0.3f + 7.0f * Noise(m.seed, i, 2) * Noise(m.seed, i, 3));
+        const float ahead = m.size * (1.0f - t) - 10.0f;
+        const float length = 3.0f + 4.0f * Noise(m.seed, i, 4);
+        const glm::vec3 front = m.origin + lane + m.forward * ahead;
+        const float alpha = std::sin(kPi * t) * (0.45f + 0.4f * Noise(m.seed, i, 5));
+        out.push_back({front - m.forward * length, front, 0.11f, Faded(m.color, alpha), Particle::Look::Glow, true});
     }
 }
 
@@ -190,6 +209,8 @@ void EffectParticles::Emit(const EffectMoment& moment, std::vector<Particle>& ou
         Dust(moment, out);
     else if (moment.kind == "lightning")
         Lightning(moment, out);
+    else if (moment.kind == "speedlines")
+        SpeedLines(moment, out);
     else if (moment.kind == "explosion")
         Explosion(moment, out);
     else if (moment.kind == "revive")

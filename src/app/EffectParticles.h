@@ -22,7 +22,8 @@ struct Particle {
 
 // What an effect emitter shows at one moment: its kind, where it is, and how long it has run.
 struct EffectMoment {
-    std::string_view kind; // "dust", "lightning", "explosion", "revive", "confetti", "glint"; others get sparks
+    // "dust", "lightning", "speedlines", "explosion", "revive", "confetti", "glint"; others get sparks
+    std::string_view kind;
     glm::vec3 origin{0.0f};
     glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1}; // the emitter's axes
     glm::vec4 color{1.0f};

@@ -102,7 +102,8 @@ std::vector<Builder::Ring> SphereRings(float radius, float centreY, float fromAn
 
 } // namespace
 
-MeshGeometry PrimitiveShapes::Make(PrimitiveKind kind, glm::vec3 size) {
+MeshGeometry PrimitiveShapes::Make(PrimitiveKind kind, glm::vec3 size, Detail detail) {
+    const bool full = detail == Detail::Full;
     Builder shape;
     switch (kind) {
     case PrimitiveKind::Box: {
@@ -116,13 +117,15 @@ MeshGeometry PrimitiveShapes::Make(PrimitiveKind kind, glm::vec3 size) {
         break;
     }
     case PrimitiveKind::Sphere:
-        shape.Lathe(SphereRings(0.5f, 0.0f, -kPi / 2, kPi / 2, 12), 20);
+        shape.Lathe(SphereRings(0.5f, 0.0f, -kPi / 2, kPi / 2, full ? 12 : 6), full ? 20 : 10);
         break;
-    case PrimitiveKind::Cylinder:
-        shape.Lathe({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, 20);
-        shape.Disc(0.5f, 0.5f, 1.0f, 20);
-        shape.Disc(0.5f, -0.5f, -1.0f, 20);
+    case PrimitiveKind::Cylinder: {
+        const int sides = full ? 20 : 8;
+        shape.Lathe({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, sides);
+        shape.Disc(0.5f, 0.5f, 1.0f, sides);
+        shape.Disc(0.5f, -0.5f, -1.0f, sides);
         break;
+    }
     case PrimitiveKind::Capsule: {
         // Diameter size.x, height size.y (at least the diameter), depth following size.z in proportion.
         float radius = std::max(size.x, 1e-4f) * 0.5f;

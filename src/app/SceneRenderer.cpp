@@ -47,6 +47,9 @@ bool SceneRenderer::Initialize(const std::vector<SpriteAtlas::Image>& atlas, std
     for (PrimitiveKind kind : {PrimitiveKind::Box, PrimitiveKind::Sphere, PrimitiveKind::Cylinder, PrimitiveKind::Plane,
                                PrimitiveKind::Quad})
         _unitShapes.emplace(kind, GpuMesh(PrimitiveShapes::Make(kind)));
+    for (PrimitiveKind kind : {PrimitiveKind::Sphere, PrimitiveKind::Cylinder})
+        _coarseShapes.emplace(kind,
+                              GpuMesh(PrimitiveShapes::Make(kind, glm::vec3(1.0f), PrimitiveShapes::Detail::Coarse)));
     _atlas.Upload(atlas);
     // Three small textures: painted here, unlike the atlas, as they take no time worth hiding.
     for (const std::vector<SpriteAtlas::Image>& chain : TiledTextures::PaintAllWithMipChains()) {
@@ -74,7 +77,7 @@ bool SceneRenderer::Initialize(const std::vector<SpriteAtlas::Image>& atlas, std
     return true;
 }
 
-const GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
+const GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh, bool coarse) {
     switch (mesh.kind()) {
     case PrimitiveKind::None:
         return nullptr;
@@ -97,8 +100,9 @@ const GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
         return &it->second;
     }
     default: {
-        auto it = _unitShapes.find(mesh.kind());
-        return it == _unitShapes.end() ? nullptr : &it->second;
+        const auto& shapes = coarse && _coarseShapes.count(mesh.kind()) ? _coarseShapes : _unitShapes;
+        auto it = shapes.find(mesh.kind());
+        return it == shapes.end() ? nullptr : &it->second;
     }
     }
 }
@@ -133,7 +137,7 @@ void SceneRenderer::UseSpriteProgram(bool additive) {
 }
 
 void SceneRenderer::DrawMeshBatch(const DrawList::Batch& batch) {
-    const GpuMesh* gpu = MeshFor(*batch.mesh);
+    const GpuMesh* gpu = MeshFor(*batch.mesh, batch.coarse);
     if (!gpu || gpu->empty())
         return;
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);

@@ -57,7 +57,7 @@ private:
         bool drawable = false;
     };
 
-    const GpuMesh* MeshFor(const Mesh& mesh);
+    const GpuMesh* MeshFor(const Mesh& mesh, bool coarse);
     void DrawOpaque();
     void DrawSurfaces();
     void DrawSky();
@@ -84,6 +84,7 @@ private:
     std::vector<uint16_t> _skyCells;    // the triangles drawn this frame
 
     std::map<PrimitiveKind, GpuMesh> _unitShapes;
+    std::map<PrimitiveKind, GpuMesh> _coarseShapes; // the round ones, with fewer faces, for far away
     std::map<std::tuple<float, float, float>, GpuMesh> _capsules;
     GeometryCache<Generated> _generated;
     int64_t _drawNumber = 0;

@@ -48,7 +48,9 @@ void main() {
     highlight *= highlight;
     float specular = highlight * highlight * 0.2;
     vec3 color = albedo.rgb * (ambient + uSunColor * diffuse) + uSunColor * specular;
-    float alpha = albedo.a;
+    // A vertex alpha above 1 marks a lamp: it shines by itself, fully at 2.
+    color = mix(color, albedo.rgb, clamp(aColor.a - 1.0, 0.0, 1.0));
+    float alpha = min(aColor.a, 1.0) * iColor.a;
     if (uRim > 0.0) {
         float edge = 1.0 - abs(dot(n, v));
         float rim = edge * edge * edge;
@@ -194,16 +196,19 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;    // pixels from the shape's centre
 layout(location = 4) in vec4 aShape;    // half width, half height, corner radius, kind
+layout(location = 5) in float aRim;     // pixels of a rounded rectangle's edge that are its light rim
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 out vec4 vShape;
+out float vRim;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aLocal;
     vShape = aShape;
+    vRim = aRim;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -226,24 +231,32 @@ precision highp float;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
+in float vRim;
 out vec4 fragColor;
 void main() {
-    // A rounded rectangle, its edge smoothed over one pixel.
+    // A rounded rectangle, its edge smoothed over one pixel, and inside its edge a light rim `vRim` wide.
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+    float inside = mix(1.0, clamp(0.5 - d - vRim, 0.0, 1.0), step(0.001, vRim));
+    vec4 color = mix(vec4(1.0, 1.0, 1.0, 0.55 * vColor.a), vColor, inside);
+    fragColor = vec4(color.rgb, color.a * clamp(0.5 - d, 0.0, 1.0));
 }
 )";
 
 const char* const Shaders::kUiTextFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
+uniform float uShadow; // the shadow's opacity, of the text's
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    // The texture holds coverage.
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    // The texture holds the text's coverage in red and its shadow's, a little lower, in green: the text over a
+    // black shadow.
+    vec2 coverage = texture(uTexture, vUv).rg;
+    float text = coverage.r * vColor.a;
+    float alpha = text + coverage.g * uShadow * vColor.a * (1.0 - text);
+    fragColor = vec4(vColor.rgb * (text / max(alpha, 1e-4)), alpha);
 }
 )";
 

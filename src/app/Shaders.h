@@ -22,8 +22,8 @@ struct Shaders {
     // Sprites and particles: world-space quads with a picture from the atlas, a tint and the fog.
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
-    // The UI: window-space quads that are a picture, a rounded rectangle drawn from its distance field (a panel),
-    // or text; one vertex shader, a fragment shader for each.
+    // The UI: window-space quads that are a picture, a rounded rectangle drawn from its distance field (a panel,
+    // with or without a light rim), or text with its shadow; one vertex shader, a fragment shader for each.
     static const char* const kUiVertex;
     static const char* const kUiPictureFragment;
     static const char* const kUiPanelFragment;

@@ -20,9 +20,11 @@ namespace lr {
 
 namespace {
 
-constexpr float kLip = 6.0f;           // reference pixels a button stands above its shadow
-constexpr float kCornerRadius = 16.0f; // reference pixels
-const glm::vec4 kTextShadow(0.0f, 0.0f, 0.0f, 0.45f);
+constexpr float kLip = 6.0f;              // reference pixels a button stands above its shadow
+constexpr float kTextShadowAlpha = 0.45f; // of the text's own
+constexpr float kCornerRadius = 16.0f;    // reference pixels
+// A box over the play ("panel") has a light rim this wide, in reference pixels, to stand out from a dark sky.
+constexpr float kRim = 2.0f;
 
 glm::vec4 Darker(glm::vec4 c, float f) {
     return {glm::vec3(c) * f, c.a};
@@ -87,47 +89,44 @@ bool UiRenderer::Initialize(GLuint atlasTexture, std::vector<GLuint> tiledTextur
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, local)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, rim)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     glBindVertexArray(0);
     return true;
 }
 
 void UiRenderer::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, glm::vec4 shape,
-                      GLuint texture) {
+                      GLuint texture, float rim) {
     if (!(max.x > min.x && max.y > min.y) || color.a <= 0.0f)
         return;
-    const int look = static_cast<int>(shape.w);
-    if (texture != _batchTexture || look != _batchLook) {
-        Flush();
-        _batchTexture = texture;
-        _batchLook = look;
-    }
     // Half a pixel more on each side so that the smoothed edge of a rounded rectangle is not cut.
     glm::vec2 grow = shape.w == 1.0f ? glm::vec2(1.0f) : glm::vec2(0.0f);
     glm::vec2 a = min - grow, b = max + grow;
     glm::vec2 centre = (min + max) * 0.5f;
     auto uvAt = [&](glm::vec2 p) { return uvMin + (uvMax - uvMin) * (p - min) / (max - min); };
+    _batcher.Add(static_cast<uint32_t>(_vertices.size() / 4), static_cast<int>(shape.w), texture, a, b);
     glm::vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     for (glm::vec2 p : corners)
-        _vertices.push_back({p, uvAt(p), color, p - centre, shape});
+        _vertices.push_back({p, uvAt(p), color, p - centre, shape, rim});
 }
 
-void UiRenderer::RoundedRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color) {
+void UiRenderer::RoundedRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color, float rim) {
     glm::vec2 half = (max - min) * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-    Quad(min, max, {0, 0}, {0, 0}, color, {half, radius, 1.0f}, _atlasTexture);
+    Quad(min, max, {0, 0}, {0, 0}, color, {half, radius, 1.0f}, _atlasTexture, rim);
 }
 
 void UiRenderer::Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
     Quad(min, max, uvMin, uvMax, color, {0, 0, 0, 0.0f}, _atlasTexture);
 }
 
-void UiRenderer::TextQuad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
-    Quad(min, max, {0, 0}, {1, 1}, color, {0, 0, 0, 2.0f}, texture);
+void UiRenderer::TextQuad(const TextCache::Label& label, glm::vec2 min, glm::vec4 color) {
+    Quad(min, min + glm::vec2(label.size), label.uvMin, label.uvMax, color, {0, 0, 0, 2.0f}, label.texture);
 }
 
 void UiRenderer::Flush() {
-    size_t quads = _vertices.size() / 4;
+    const size_t quads = _vertices.size() / 4;
     if (quads == 0)
         return;
     glBindVertexArray(_vao);
@@ -139,16 +138,26 @@ void UiRenderer::Flush() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
+    _ordered.clear();
+    for (const UiBatcher::Batch& batch : _batcher.batches())
+        for (uint32_t quad : batch.quads)
+            _ordered.insert(_ordered.end(), _vertices.begin() + quad * 4, _vertices.begin() + quad * 4 + 4);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ordered.size() * sizeof(Vertex)), _ordered.data(),
                  GL_STREAM_DRAW);
-    _programs[_batchLook].Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    size_t first = 0;
+    for (const UiBatcher::Batch& batch : _batcher.batches()) {
+        _programs[batch.look].Use();
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads.size() * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 6 * sizeof(uint32_t)));
+        first += batch.quads.size();
+        ++_drawCalls;
+    }
     glBindVertexArray(0);
     _vertices.clear();
-    ++_drawCalls;
+    _batcher.Clear();
 }
 
 void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
@@ -172,8 +181,7 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
         glUniform2f(program.Uniform("uScreen"), _screen.x, _screen.y);
         glUniform1i(program.Uniform("uTexture"), 0);
     }
-    _batchTexture = _atlasTexture;
-    _batchLook = kPicture;
+    glUniform1f(_programs[kText].Uniform("uShadow"), kTextShadowAlpha);
 
     // The button held down under the pointer sinks onto its lip.
     const Input& input = world.input();
@@ -228,12 +236,14 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
                 glm::vec2 uvMax(picture->uvMin.x + (picture->uvMax.x - picture->uvMin.x) * fill, picture->uvMax.y);
                 Picture(fmin, fmax, picture->uvMin, uvMax, color);
             } else {
+                // A box over the play has a light rim round it.
+                const float rim = sprite == "panel" ? kRim * scale : 0.0f;
                 if (isButton && color.a >= 0.6f) {
                     // The lip stays put; a held button has sunk onto it.
                     glm::vec2 lip(0.0f, sunk ? 0.0f : kLip * scale);
                     RoundedRect(fmin + lip, fmax + lip, radius, glm::vec4(glm::vec3(image->color) * 0.55f, color.a));
                 }
-                RoundedRect(fmin, fmax, radius, color);
+                RoundedRect(fmin - rim, fmax + rim, radius + rim, color, rim);
                 if (sprite == "gear") {
                     // The settings face carries a faint gear behind its caption.
                     glm::vec2 c = (fmin + fmax) * 0.5f;
@@ -257,8 +267,10 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
         if (const Text* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
             int pixels = static_cast<int>(std::lround(text->fontSize * scale));
             if (pixels >= 4) {
-                if (const TextCache::Label* label = _text.Get(text->text, pixels)) {
-                    glm::vec2 size(label->size);
+                const int drop = static_cast<int>(std::lround(std::max(1.0f, 2.0f * scale)));
+                if (const TextCache::Label* label = _text.Get(text->text, pixels, drop)) {
+                    // Placed by the text itself; its shadow hangs below.
+                    glm::vec2 size(label->size.x, label->size.y - drop);
                     glm::vec2 at;
                     switch (text->alignment) {
                     case TextAlignment::Left:
@@ -283,11 +295,7 @@ void UiRenderer::Draw(World& world, glm::ivec2 drawable, glm::vec2 window) {
                         break;
                     }
                     at = glm::round(at);
-                    glm::vec4 color = sunk ? Darker(text->color, 0.85f) : text->color;
-                    glm::vec2 drop = glm::round(glm::vec2(0.0f, std::max(1.0f, 2.0f * scale)));
-                    TextQuad(label->texture, at + drop, at + drop + size,
-                             glm::vec4(glm::vec3(kTextShadow), kTextShadow.a * color.a));
-                    TextQuad(label->texture, at, at + size, color);
+                    TextQuad(*label, at, sunk ? Darker(text->color, 0.85f) : text->color);
                 }
             }
         }

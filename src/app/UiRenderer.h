@@ -2,6 +2,7 @@
 
 #include "app/GlProgram.h"
 #include "app/TextCache.h"
+#include "app/UiBatcher.h"
 
 #include <glm/glm.hpp>
 
@@ -15,9 +16,10 @@ class World;
 
 // Draws the UI over the scene, in the UI system's drawing order: images (pictures from the atlas, or rounded
 // panels drawn from their distance field, cut by their fill amount), raw images (a tiled texture repeated and
-// moved by their texture scale and offset, or their colour alone), text, and buttons with a lip
+// moved by their texture scale and offset, or their colour alone), text with its shadow, and buttons with a lip
 // under them that they sink onto while held. Layout comes from the UI's own rects, in window pixels; this
-// scales them to the drawable's pixels (high-DPI windows have more of them).
+// scales them to the drawable's pixels (high-DPI windows have more of them). The quads of a frame go in as few
+// draws as their order allows (UiBatcher).
 class UiRenderer {
 public:
     // The UI typeface; the bold face of DejaVu Sans reads best on a small screen.
@@ -46,13 +48,16 @@ private:
         glm::vec4 color;
         glm::vec2 local; // pixels from the shape's centre
         glm::vec4 shape; // half size, radius, kind (0 picture, 1 rounded rectangle, 2 text)
+        float rim;       // a rounded rectangle's light rim, pixels wide; 0 for none
     };
 
-    void RoundedRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color);
+    // A rounded rectangle; `rim` pixels of its edge are a light rim.
+    void RoundedRect(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 color, float rim = 0.0f);
     void Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
-    void TextQuad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec4 color);
+    void TextQuad(const TextCache::Label& label, glm::vec2 min, glm::vec4 color);
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, glm::vec4 shape,
-              GLuint texture);
+              GLuint texture, float rim = 0.0f);
+    // Draws the frame's quads, batch by batch.
     void Flush();
 
     // The quads' looks, each drawn by its own program; the shape's w carries it.
@@ -66,9 +71,9 @@ private:
     GLuint _buffer = 0;
     GLuint _indices = 0;
     size_t _indexCapacity = 0;
-    std::vector<Vertex> _vertices;
-    GLuint _batchTexture = 0;
-    int _batchLook = kPicture;
+    std::vector<Vertex> _vertices; // four a quad, in drawing order
+    std::vector<Vertex> _ordered;  // the same, batch by batch
+    UiBatcher _batcher;
     glm::vec2 _screen{1.0f};
     int _drawCalls = 0;
 };

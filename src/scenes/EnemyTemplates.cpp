@@ -13,9 +13,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/SplineFollower.h"
+#include "scenes/LowPolyModel.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/SoundBank.h"
+#include "scenes/VehicleParts.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace lr {
@@ -24,9 +27,11 @@ namespace {
 
 using T = SceneTuning;
 
+using M = LowPolyModel;
+using P = VehicleParts;
+
 const glm::vec4 kBlack(0.07f, 0.07f, 0.09f, 1.0f);
-const glm::vec4 kTyre(0.1f, 0.1f, 0.11f, 1.0f);
-const glm::vec4 kGlowRed(1.0f, 0.1f, 0.08f, 1.0f);
+const glm::vec4 kGlowRed(1.0f, 0.12f, 0.08f, 2.0f); // lamps that burn red, day and night
 const glm::vec4 kSteel(0.45f, 0.47f, 0.52f, 1.0f);
 
 GameObject* Part(World& world, const std::string& name, GameObject& parent, glm::vec3 position,
@@ -37,17 +42,13 @@ GameObject* Part(World& world, const std::string& name, GameObject& parent, glm:
     return part;
 }
 
-void Shape(World& world, const std::string& name, GameObject& parent, PrimitiveKind kind, glm::vec3 size,
-           glm::vec4 color, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f)) {
-    Part(world, name, parent, position, euler)->AddComponent<MeshRenderer>(Mesh::Primitive(kind, size), color);
-}
-
-void Wheels(World& world, GameObject& model, glm::vec3 size, float track, float front, float back) {
+// Wheels on axles at `axles` (z), `track` out from the middle each side, `radius` round and `width` wide.
+void Wheels(World& world, GameObject& model, std::initializer_list<float> axles, float track, float radius,
+            float width) {
     int n = 0;
-    for (float z : {front, back}) {
+    for (float z : axles) {
         for (float x : {-track, track})
-            Shape(world, "Wheel" + std::to_string(n++), model, PrimitiveKind::Cylinder, size, kTyre, {x, size.x / 2, z},
-                  {0, 0, 90});
+            VehicleParts::Wheel(world, model, "Wheel" + std::to_string(n++), {x, radius, z}, radius, width);
     }
 }
 
@@ -63,61 +64,116 @@ GameObject* Explosion(World& world, const char* name, glm::vec4 color, float siz
 struct EnemyLook {
     const char* name;
     glm::vec3 body; // the collider round the model
-    void (*build)(World& world, GameObject& model);
+    Mesh (*hull)();
+    void (*wheels)(World& world, GameObject& model);
 };
 
-// A low black car with a red stripe, a red light bar and glowing red tail slits.
-void Interceptor(World& world, GameObject& model) {
-    const glm::vec4 red(0.75f, 0.05f, 0.07f, 1.0f);
-    Shape(world, "Hull", model, PrimitiveKind::Box, {2.2f, 0.8f, 4.4f}, kBlack, {0, 0.75f, 0});
-    Shape(world, "Cabin", model, PrimitiveKind::Box, {1.8f, 0.55f, 2.0f}, glm::vec4(0.16f, 0.02f, 0.04f, 1),
-          {0, 1.4f, -0.4f});
-    Shape(world, "Stripe", model, PrimitiveKind::Box, {0.5f, 0.05f, 4.45f}, red, {0, 1.18f, 0});
-    Shape(world, "Spoiler", model, PrimitiveKind::Box, {2.3f, 0.12f, 0.5f}, red, {0, 1.45f, -2.05f});
-    for (float x : {-0.95f, 0.95f})
-        Shape(world, x < 0 ? "SpoilerPostL" : "SpoilerPostR", model, PrimitiveKind::Box, {0.1f, 0.35f, 0.1f}, kBlack,
-              {x, 1.25f, -2.05f});
-    Shape(world, "LightBar", model, PrimitiveKind::Box, {1.2f, 0.15f, 0.25f}, kGlowRed, {0, 1.75f, -0.2f});
-    for (float x : {-0.7f, 0.7f})
-        Shape(world, x < 0 ? "TailL" : "TailR", model, PrimitiveKind::Box, {0.6f, 0.14f, 0.05f}, kGlowRed,
-              {x, 0.95f, -2.21f});
-    for (float x : {-0.6f, -0.2f, 0.2f, 0.6f})
-        Shape(world, "Spike" + std::to_string(int((x + 1.0f) * 10.0f)), model, PrimitiveKind::Box, {0.12f, 0.12f, 0.5f},
-              kSteel, {x, 0.5f, -2.4f});
-    Wheels(world, model, {0.75f, 0.35f, 0.75f}, 1.05f, 1.4f, -1.4f);
+// A low black wedge of a car with red racing stripes, a red-tinted canopy, a wing over the tail, a red light bar,
+// burning tail slits and exhausts, and steel spikes out of its rear bumper.
+Mesh InterceptorHull() {
+    const glm::vec4 red(0.78f, 0.05f, 0.07f, 1.0f);
+    M hull;
+    hull.Tapered(M::At({0.0f, 0.66f, -0.2f}), {2.2f, 0.72f, 4.0f}, {2.0f, 3.4f}, -0.2f, kBlack);
+    hull.Tapered(M::At({0.0f, 0.56f, 2.0f}), {2.1f, 0.52f, 0.8f}, {1.9f, 0.24f}, -0.28f, kBlack); // the nose
+    for (float x : {-0.36f, 0.36f}) {
+        hull.Box(M::At({x, 1.03f, -0.4f}), {0.22f, 0.02f, 3.0f}, red);
+        hull.Beam({x, 0.84f, 1.74f}, {x, 0.56f, 2.35f}, {0.22f, 0.02f}, red);
+    }
+    hull.Tapered(M::At({0.0f, 1.26f, -0.5f}), {1.5f, 0.46f, 1.8f}, {1.1f, 0.9f}, -0.2f,
+                 glm::vec4(0.28f, 0.03f, 0.06f, 1.0f));
+    hull.Box(M::At({0.0f, 1.55f, -0.55f}), {0.9f, 0.1f, 0.2f}, kGlowRed); // the light bar
+    // The wing on its posts.
+    hull.Box(M::At({0.0f, 1.5f, -2.05f}, {-6.0f, 0.0f, 0.0f}), {2.3f, 0.08f, 0.5f}, red);
+    for (float x : {-0.8f, 0.8f})
+        hull.Beam({x, 1.02f, -1.95f}, {x, 1.47f, -2.05f}, {0.08f, 0.1f}, kBlack);
+    // The tail: slits of light, two exhausts and a row of spikes.
+    for (float x : {-0.66f, 0.66f}) {
+        hull.Box(M::At({x, 0.86f, -2.21f}), {0.6f, 0.1f, 0.03f}, kGlowRed);
+        hull.Tube({x * 0.5f, 0.42f, -2.1f}, {x * 0.5f, 0.42f, -2.4f}, 0.09f, 6, P::kChrome,
+                  glm::vec4(1.0f, 0.45f, 0.1f, 2.0f));
+    }
+    for (float x : {-0.9f, -0.45f, 0.45f, 0.9f})
+        hull.Beam({x, 0.52f, -2.15f}, {x, 0.52f, -2.7f}, {0.08f, 0.08f}, kSteel);
+    // Blades along the sills.
+    for (float x : {-1.12f, 1.12f})
+        hull.Beam({x, 0.42f, 0.9f}, {x, 0.42f, -1.0f}, {0.06f, 0.12f}, kSteel);
+    // Red eyes at the front.
+    for (float x : {-0.62f, 0.62f})
+        hull.Box(M::At({x, 0.68f, 2.38f}), {0.34f, 0.08f, 0.03f}, kGlowRed);
+    return hull.Take();
 }
 
-// A tall purple armoured truck with a hazard-striped tailgate and a launcher tube over it aimed backward.
-void Marauder(World& world, GameObject& model) {
-    const glm::vec4 purple(0.3f, 0.1f, 0.38f, 1.0f);
+void InterceptorWheels(World& world, GameObject& model) {
+    Wheels(world, model, {1.45f, -1.35f}, 1.0f, 0.4f, 0.36f);
+}
+
+// A tall purple armoured truck on three axles: a steel ram at the front, plates along its sides, a slit of a
+// windscreen, a launcher on the roof aimed backward, red eyes and a hazard-striped tailgate facing the rider.
+Mesh MarauderHull() {
+    const glm::vec4 purple(0.32f, 0.1f, 0.4f, 1.0f);
     const glm::vec4 hazard(0.98f, 0.78f, 0.05f, 1.0f);
-    Shape(world, "Hull", model, PrimitiveKind::Box, {2.5f, 1.5f, 5.0f}, purple, {0, 1.2f, 0});
-    Shape(world, "Cab", model, PrimitiveKind::Box, {2.3f, 0.8f, 1.6f}, kBlack, {0, 2.3f, 1.5f});
-    Shape(world, "Armour", model, PrimitiveKind::Box, {2.6f, 0.25f, 5.1f}, kSteel, {0, 0.55f, 0});
-    for (int i = 0; i < 4; ++i)
-        Shape(world, "Hazard" + std::to_string(i), model, PrimitiveKind::Box, {0.45f, 1.2f, 0.05f},
-              i % 2 == 0 ? hazard : kBlack, {-0.9f + 0.6f * static_cast<float>(i), 1.2f, -2.53f}, {0, 0, 30});
-    Shape(world, "Launcher", model, PrimitiveKind::Cylinder, {0.6f, 1.8f, 0.6f}, kBlack, {0, 2.35f, -1.0f},
-          {-75, 0, 0});
-    Shape(world, "LauncherMouth", model, PrimitiveKind::Cylinder, {0.5f, 0.05f, 0.5f}, kGlowRed, {0, 2.12f, -1.87f},
-          {-75, 0, 0});
+    M hull;
+    hull.Box(M::At({0.0f, 0.72f, 0.0f}), {2.3f, 0.36f, 5.0f}, kBlack); // the chassis
+    hull.Tapered(M::At({0.0f, 1.5f, -0.45f}), {2.5f, 1.2f, 4.0f}, {2.2f, 3.7f}, 0.0f, purple);
+    hull.Tapered(M::At({0.0f, 1.55f, 1.85f}), {2.4f, 1.3f, 1.3f}, {2.1f, 0.9f}, -0.2f, purple); // the cab
+    hull.Box(M::At({0.0f, 1.9f, 2.4f}, {-18.0f, 0.0f, 0.0f}), {1.7f, 0.22f, 0.04f}, P::kGlass);
+    hull.Box(M::At({0.0f, 0.85f, 2.62f}), {2.5f, 0.5f, 0.2f}, kSteel); // the ram
+    for (float x : {-0.8f, 0.0f, 0.8f})
+        hull.Box(M::At({x, 1.15f, 2.6f}), {0.12f, 0.7f, 0.12f}, kSteel);
+    for (float side : {-1.0f, 1.0f}) {
+        hull.Box(M::At({side * 1.27f, 1.25f, -0.45f}), {0.06f, 0.55f, 3.7f}, kSteel);
+        for (float z : {-1.9f, -0.45f, 1.0f})
+            hull.Box(M::At({side * 1.31f, 1.25f, z}), {0.04f, 0.12f, 0.12f}, kBlack); // rivets
+    }
+    // The launcher on a turret, aimed up and back, its mouth aglow.
+    hull.Box(M::At({0.0f, 2.2f, -0.6f}), {1.0f, 0.2f, 1.0f}, kBlack);
+    hull.Tube({0.0f, 2.3f, -0.1f}, {0.0f, 2.75f, -1.9f}, 0.3f, 8, kBlack, kGlowRed);
+    // The back, facing the rider: hazard stripes on the tailgate and two red eyes over it.
+    for (int i = 0; i < 5; ++i)
+        hull.Box(M::At({-1.0f + 0.5f * static_cast<float>(i), 1.25f, -2.46f}, {0.0f, 0.0f, 30.0f}),
+                 {0.28f, 0.9f, 0.04f}, i % 2 == 0 ? hazard : kBlack);
     for (float x : {-0.85f, 0.85f})
-        Shape(world, x < 0 ? "EyeL" : "EyeR", model, PrimitiveKind::Box, {0.35f, 0.2f, 0.05f}, kGlowRed,
-              {x, 1.75f, -2.54f});
-    Wheels(world, model, {1.0f, 0.45f, 1.0f}, 1.2f, 1.6f, -1.6f);
+        hull.Box(M::At({x, 1.95f, -2.46f}), {0.35f, 0.16f, 0.04f}, kGlowRed);
+    return hull.Take();
+}
+
+void MarauderWheels(World& world, GameObject& model) {
+    Wheels(world, model, {1.6f, -0.6f, -1.75f}, 1.12f, 0.52f, 0.46f);
 }
 
 const EnemyLook kLooks[] = {
-    {"Interceptor", {2.2f, 1.5f, 4.4f}, Interceptor},
-    {"Marauder", {2.5f, 2.4f, 5.0f}, Marauder},
+    {"Interceptor", {2.2f, 1.5f, 4.4f}, InterceptorHull, InterceptorWheels},
+    {"Marauder", {2.5f, 2.4f, 5.0f}, MarauderHull, MarauderWheels},
 };
+
+// The same in every level: made once and shared by every copy.
+const Mesh& HullOf(const EnemyLook& look) {
+    static const std::vector<Mesh> hulls = [] {
+        std::vector<Mesh> made;
+        for (const EnemyLook& enemy : kLooks)
+            made.push_back(enemy.hull());
+        return made;
+    }();
+    return hulls[static_cast<size_t>(&look - kLooks)];
+}
+
+// A bomb of `radius`: a round black shell with a cap and a short fuse whose tip burns.
+Mesh BombShell(float radius) {
+    M bomb;
+    bomb.SmoothBall(glm::vec3(0.0f), radius, 8, 14, glm::vec4(0.12f, 0.1f, 0.11f, 1.0f));
+    const float top = radius;
+    bomb.Tube({0.0f, top * 0.8f, 0.0f}, {0.0f, top * 1.1f, 0.0f}, top * 0.3f, 8, kSteel);
+    bomb.Beam({0.0f, top * 1.1f, 0.0f}, {0.0f, top * 1.45f, -top * 0.2f}, {0.05f, 0.05f},
+              glm::vec4(0.75f, 0.65f, 0.45f, 1.0f));
+    bomb.Box(M::At({0.0f, top * 1.48f, -top * 0.22f}), glm::vec3(0.09f), glm::vec4(1.0f, 0.6f, 0.15f, 2.0f));
+    return bomb.Take();
+}
 
 } // namespace
 
 GameObject* EnemyTemplates::MakeBomb(World& world, const GameTuning::Enemies& tuning) {
     GameObject* bomb = world.CreateTemplate("Bomb");
-    bomb->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveKind::Sphere, glm::vec3(2.0f * tuning.bombRadius)),
-                                     glm::vec4(0.12f, 0.1f, 0.1f, 1.0f));
+    bomb->AddComponent<MeshRenderer>(BombShell(tuning.bombRadius));
     bomb->AddComponent<SphereCollider>(tuning.bombRadius);
     auto* body = bomb->AddComponent<Rigidbody>();
     body->mass = tuning.bombMass;
@@ -156,7 +212,8 @@ std::vector<GameObject*> EnemyTemplates::Make(World& world, const GameTuning& ga
         auto* markerSprite = marker->AddComponent<SpriteRenderer>("target", glm::vec2(T::kEnemyMarkerSize));
 
         GameObject* model = Part(world, "Model", *root, glm::vec3(0.0f));
-        look.build(world, *model);
+        model->AddComponent<MeshRenderer>(HullOf(look));
+        look.wheels(world, *model);
 
         GameObject* zone =
             Part(world, "DamageZone", *root, {0.0f, game.enemies.damageZone.y / 2.0f, -game.enemies.damageZoneBack});

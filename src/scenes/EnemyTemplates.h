@@ -16,8 +16,8 @@ class World;
 class EnemyTemplates {
 public:
     static std::vector<GameObject*> Make(World& world, const GameTuning& game, const LevelSettings& level);
-    // One bomb: a dark ball with a sphere collider that makes contacts, a rigid body, its blast sound and the
-    // explosion it leaves.
+    // One bomb: a black shell with a burning fuse, a sphere collider that makes contacts, a rigid body, its blast
+    // sound and the explosion it leaves.
     static GameObject* MakeBomb(World& world, const GameTuning::Enemies& tuning);
 };
 

@@ -10,6 +10,7 @@
 #include "platform/spline/SplinePath.h"
 #include "player/Coin.h"
 #include "player/Heal.h"
+#include "scenes/LowPolyModel.h"
 #include "scenes/RoadMesh.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/SoundBank.h"
@@ -42,6 +43,47 @@ glm::vec3 RoadPoint(const SplinePath& path, float distance, float x) {
     return point;
 }
 
+// A gold coin standing across the road, its faces towards the rider: a milled rim and a raised middle on each face.
+Mesh CoinMesh() {
+    // Partly self-lit, so that gold reads as gold on the face turned from the sun.
+    const glm::vec4 rim(0.93f, 0.66f, 0.1f, 1.2f), face(1.0f, 0.78f, 0.14f, 1.45f), middle(1.0f, 0.88f, 0.36f, 1.45f);
+    const float radius = T::kCoinDiameter * 0.5f, half = T::kCoinThickness * 0.5f;
+    LowPolyModel coin;
+    coin.Tube({0.0f, 0.0f, -half}, {0.0f, 0.0f, half}, radius, 12, rim, face);
+    for (float side : {-1.0f, 1.0f})
+        coin.Disc({0.0f, 0.0f, side * half * 1.2f}, {0.0f, 0.0f, side}, radius * 0.62f, 12, middle);
+    // Far off, a plain disc of fewer sides: the raised middle would be a pixel or two.
+    LowPolyModel far;
+    far.Tube({0.0f, 0.0f, -half}, {0.0f, 0.0f, half}, radius, 8, rim, face);
+    return coin.Take(far, T::kCoinFarFrom);
+}
+
+// A plump heart, red with a lighter face, as thick as it is round: its outline drawn round a point low in its
+// middle and pushed out front and back.
+Mesh HeartMesh() {
+    constexpr int kSteps = 12; // per lobe
+    const glm::vec4 side(0.78f, 0.06f, 0.14f, 1.0f), face(0.96f, 0.16f, 0.26f, 1.0f);
+    const float size = T::kHealSize, depth = size * 0.16f;
+    // The outline: from the tip up the right lobe and over it, then the left lobe mirrored back down.
+    std::vector<glm::vec2> outline{{0.0f, -0.5f}};
+    for (int i = 0; i <= kSteps; ++i) {
+        const float angle = std::numbers::pi_v<float> * (-0.25f + 1.25f * static_cast<float>(i) / kSteps);
+        outline.emplace_back(0.25f + 0.25f * std::cos(angle), 0.2f + 0.25f * std::sin(angle));
+    }
+    for (int i = static_cast<int>(outline.size()) - 2; i >= 1; --i)
+        outline.emplace_back(-outline[static_cast<size_t>(i)].x, outline[static_cast<size_t>(i)].y);
+    const glm::vec2 middle(0.0f, 0.0f);
+    LowPolyModel heart;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        // The outline runs anticlockwise seen from the rider's side (-z): these corners run clockwise from there.
+        const glm::vec2 a = outline[i] * size, b = outline[(i + 1) % outline.size()] * size, c = middle * size;
+        heart.Triangle({c, -depth}, {b, -depth}, {a, -depth}, face);
+        heart.Triangle({c, depth}, {a, depth}, {b, depth}, face);
+        heart.Face({a, -depth}, {b, -depth}, {b, depth}, {a, depth}, side);
+    }
+    return heart.Take();
+}
+
 } // namespace
 
 GameObject* PickupBuilder::Coin(World& world, GameObject& parent, glm::vec3 position, int spawnChance) {
@@ -54,11 +96,8 @@ GameObject* PickupBuilder::Coin(World& world, GameObject& parent, glm::vec3 posi
     // The disc stands across the road, facing the rider, and turns about the upright.
     GameObject* disc = world.CreateObject("CoinDisc", &coin->transform());
     disc->AddComponent<Spinner>(T::kCoinSpinDegrees);
-    GameObject* face = world.CreateObject("CoinFace", &disc->transform());
-    face->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    face->AddComponent<MeshRenderer>(
-        Mesh::Primitive(PrimitiveKind::Cylinder, {T::kCoinDiameter, T::kCoinThickness, T::kCoinDiameter}),
-        glm::vec4(1.0f, 0.78f, 0.12f, 1.0f));
+    static const Mesh coinMesh = CoinMesh();
+    world.CreateObject("CoinFace", &disc->transform())->AddComponent<MeshRenderer>(coinMesh);
 
     GameObject* glint = world.CreateObject("CoinGlint", &coin->transform());
     glint->transform().SetLocalPosition({0.25f * T::kCoinDiameter, 0.3f * T::kCoinDiameter, -0.1f});
@@ -73,12 +112,13 @@ GameObject* PickupBuilder::Heal(World& world, GameObject& parent, glm::vec3 posi
     auto* behaviour = heal->AddComponent<lr::Heal>();
     behaviour->spawnChance = spawnChance;
 
-    // A red heart, like the ones in the heart row, turning slowly in a soft pink glow.
+    // A red heart turning slowly in a soft pink glow.
     GameObject* visual = world.CreateObject("HealVisual", &heal->transform());
     visual->AddComponent<SpriteRenderer>("glow", glm::vec2(T::kHealSize * 2.2f), glm::vec4(1.0f, 0.5f, 0.6f, 0.9f));
     GameObject* heart = world.CreateObject("HealHeart", &visual->transform());
     heart->AddComponent<Spinner>(T::kHealSpinDegrees);
-    heart->AddComponent<SpriteRenderer>("heart", glm::vec2(T::kHealSize), glm::vec4(0.95f, 0.12f, 0.22f, 1.0f));
+    static const Mesh heartMesh = HeartMesh();
+    heart->AddComponent<MeshRenderer>(heartMesh);
     visual->SetActive(false); // shown once the heal has started and rolled to stay
     behaviour->healObject = visual;
     return heal;

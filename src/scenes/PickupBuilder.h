@@ -11,7 +11,7 @@ class SplinePath;
 class World;
 
 // The pickups of the road, built into the chunk templates so that every copy of a chunk rolls its own: coins
-// (a spinning gold disc that glints) and heals (a floating heart in a soft glow).
+// (a spinning gold coin that glints) and heals (a plump heart turning in a soft glow).
 class PickupBuilder {
 public:
     // One coin standing across the road at `position` in `parent`'s space.

@@ -17,6 +17,7 @@
 #include "player/CameraRig.h"
 #include "player/LaneRunner.h"
 #include "player/ShieldControl.h"
+#include "scenes/RiderModel.h"
 #include "scenes/SceneTuning.h"
 #include "scenes/SoundBank.h"
 
@@ -34,10 +35,6 @@ GameObject* Part(World& world, const char* name, GameObject& parent, glm::vec3 p
     part->transform().SetLocalPosition(position);
     part->transform().SetLocalEulerAngles(euler);
     return part;
-}
-
-MeshRenderer* Shape(GameObject& object, PrimitiveKind kind, glm::vec3 size, glm::vec4 color) {
-    return object.AddComponent<MeshRenderer>(Mesh::Primitive(kind, size), color);
 }
 
 GameObject* Effect(World& world, const char* name, GameObject& parent, glm::vec3 position, const char* kind,
@@ -83,31 +80,9 @@ RiderRig RiderBuilder::Build(World& world, const GameTuning& tuning, const Level
         std::vector<AnimatorState>{{"Shielded"}, {"Racing"}, {"Hit", 0.4f, "Racing"}},
         std::vector<AnimatorTransition>{{"", "Hit", "hit"}, {"", "Racing", "off"}, {"", "Shielded", "on"}});
 
-    // The bike leans about where its wheels meet the road: the bike rolls and turns, the frame (fork and
-    // handlebar) leans further on it, and the rider sits on it and leans with it, the hips sliding into the turn.
-    const glm::vec4 paint(0.95f, 0.45f, 0.08f, 1.0f);
-    const glm::vec4 dark(0.12f, 0.12f, 0.14f, 1.0f);
-    GameObject* bike = Part(world, "Bike", *rider, glm::vec3(0.0f));
-    GameObject* bikeBody = Part(world, "BikeBody", *bike, {0.0f, 0.55f, 0.0f});
-    Shape(*bikeBody, PrimitiveKind::Box, {0.4f, 0.45f, 1.7f}, paint);
-    for (float z : {0.8f, -0.8f}) {
-        GameObject* wheel = Part(world, z > 0 ? "FrontWheel" : "RearWheel", *bike, {0.0f, 0.35f, z}, {0, 0, 90});
-        Shape(*wheel, PrimitiveKind::Cylinder, {0.7f, 0.2f, 0.7f}, dark);
-    }
-    GameObject* frame = Part(world, "Frame", *bike, {0.0f, 0.9f, 0.6f});
-    Shape(*frame, PrimitiveKind::Box, {0.7f, 0.08f, 0.08f}, dark);
-    GameObject* fork = Part(world, "Fork", *frame, {0.0f, -0.3f, 0.1f}, {-20, 0, 0});
-    Shape(*fork, PrimitiveKind::Box, {0.1f, 0.6f, 0.1f}, dark);
-
-    // The rider's body, hidden on death.
-    const glm::vec4 suit(0.15f, 0.2f, 0.45f, 1.0f);
-    GameObject* character = Part(world, "Character", *bike, {0.0f, 1.0f, -0.15f});
-    GameObject* ass = Part(world, "Ass", *character, {0.0f, 0.0f, 0.0f});
-    Shape(*ass, PrimitiveKind::Box, {0.42f, 0.25f, 0.4f}, suit);
-    GameObject* torso = Part(world, "Torso", *character, {0.0f, 0.4f, 0.2f}, {35, 0, 0});
-    Shape(*torso, PrimitiveKind::Capsule, {0.42f, 0.8f, 0.42f}, suit);
-    GameObject* head = Part(world, "Helmet", *character, {0.0f, 0.8f, 0.5f});
-    Shape(*head, PrimitiveKind::Sphere, glm::vec3(0.36f), glm::vec4(0.9f, 0.9f, 0.95f, 1.0f));
+    // The bike leans about where its wheels meet the road: it rolls and turns, the rider's hips slide into the
+    // turn and the upper body leans further.
+    const RiderParts parts = RiderModel::Build(world, *rider);
 
     // Its drop shadow is the rider's sprite: death hides it with the body.
     GameObject* shadow = Part(world, "Shadow", *rider, {0.0f, 0.03f, 0.0f}, {90, 0, 0});
@@ -119,11 +94,15 @@ RiderRig RiderBuilder::Build(World& world, const GameTuning& tuning, const Level
     sphere->AddComponent<SphereCollider>(T::kSphereRadius);
     GameObject* sphereVisual = Part(world, "ImmortalSphereRenderer", *sphere, glm::vec3(0.0f));
     sphereVisual->transform().SetLocalScale(glm::vec3(T::kSphereVisualScale));
-    Shape(*sphereVisual, PrimitiveKind::Sphere, glm::vec3(2.0f * T::kSphereVisualRadius / T::kSphereVisualScale),
-          glm::vec4(0.35f, 0.8f, 1.0f, 0.3f));
+    sphereVisual->AddComponent<MeshRenderer>(RiderModel::ShieldBubble(T::kSphereVisualRadius / T::kSphereVisualScale),
+                                             glm::vec4(0.35f, 0.8f, 1.0f, 0.3f));
 
     GameObject* lightning =
         Effect(world, "LightningParticles", *rider, {0.0f, 0.8f, -1.0f}, "lightning", {0.55f, 0.85f, 1.0f, 1.0f}, 1.6f);
+    // Streaks rushing past while the screen is held, with the lightning: the rider is going fast. They start
+    // this far ahead.
+    Part(world, "SpeedLines", *lightning, {0.0f, 0.0f, 0.0f})
+        ->AddComponent<EffectEmitter>("speedlines", glm::vec4(0.85f, 0.95f, 1.0f, 1.0f), 45.0f);
     // A strong turn kicks up a cloud from the rear wheel, wide enough to read behind the bike from the camera.
     GameObject* dust =
         Effect(world, "DustParticles", *rider, {0.0f, 0.15f, -1.1f}, "dust", {0.86f, 0.78f, 0.66f, 1.0f}, 2.6f);
@@ -191,19 +170,19 @@ RiderRig RiderBuilder::Build(World& world, const GameTuning& tuning, const Level
     runner->TimeToUpdateCamera = view.timeToUpdate;
     runner->MaxFieldOfView = view.maxFieldOfView;
     runner->MainCamera = camera;
-    runner->characterObject = character;
-    runner->Frame = frame;
+    runner->characterObject = parts.character;
+    runner->Frame = parts.frame;
     // A positive angle about the forward axis tips the top to the left, so a right turn takes negative ones.
     runner->FrameMinAngle = lean.frameLean;
     runner->FrameMaxAngle = -lean.frameLean;
     runner->FrameTimeToRotate = lean.timeToRotate;
-    runner->Bike = bike;
+    runner->Bike = parts.bike;
     runner->BikeYMinAngle = lean.bikeRoll;
     runner->BikeYMaxAngle = -lean.bikeRoll;
     runner->BikeZMinAngle = -lean.bikeYaw;
     runner->BikeZMaxAngle = lean.bikeYaw;
     runner->BikeTimeToRotate = lean.timeToRotate;
-    runner->Ass = ass;
+    runner->Ass = parts.ass;
     runner->AssMinOffset = -lean.hipsOffset;
     runner->AssMaxOffset = lean.hipsOffset;
     runner->AssTimeToRotate = lean.timeToRotate;

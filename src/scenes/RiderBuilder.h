@@ -25,7 +25,7 @@ struct RiderRig {
 
 // The player's bike and rider, tagged "Player": the rider controller and its spline follower (which leaves world
 // x to the controller), a capsule collider on a kinematic rigid body, the shield sphere, the effects, the sounds,
-// the animator, the bike and body built from primitives, the world heart row and the main camera behind it.
+// the animator, the motorbike and its rider (RiderModel), the world heart row and the main camera behind it.
 class RiderBuilder {
 public:
     static RiderRig Build(World& world, const GameTuning& tuning, const LevelSettings& level);

@@ -42,8 +42,13 @@ struct SceneTuning {
     static constexpr glm::vec3 kCameraRigOffset{-8.36f, -1.38f, 0.32f};
 
     // --- Traffic -----------------------------------------------------------------------------------------------------
+    // What a car's collider spans: the body of a car or of the van, from this far above the road.
     static constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.2f};
-    static constexpr float kCarBodyHeight = 0.85f; // centre of the car body above the path
+    static constexpr glm::vec3 kVanSize{2.2f, 1.8f, 5.2f};
+    static constexpr float kCarClearance = 0.2f;
+    // Past this many world units from the eye a car is drawn without its trim and its wheels without spokes: a
+    // software renderer pays for every small face.
+    static constexpr float kCarFarFrom = 30.0f;
     static constexpr float kCarHitEffectSize = 2.5f;
 
     // --- Pickups -----------------------------------------------------------------------------------------------------
@@ -53,6 +58,7 @@ struct SceneTuning {
     static constexpr float kHealClearance = 5.0f;    // no coin this close to a heal, across or along
     static constexpr float kPickupHeight = 1.1f;     // centre above the road, at the rider's middle
     static constexpr float kCoinDiameter = 1.1f;
+    static constexpr float kCoinFarFrom = 25.0f; // world units from the eye past which a coin is drawn plain
     static constexpr float kCoinThickness = 0.14f;
     static constexpr float kCoinSpinDegrees = 200.0f; // per second
     static constexpr glm::vec3 kCoinTriggerSize{1.8f, 2.4f, 1.2f};

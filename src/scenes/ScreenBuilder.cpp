@@ -24,6 +24,11 @@ namespace {
 
 using namespace UiColors;
 
+const glm::vec4 kSolidPanel(0.1f, 0.12f, 0.2f, 1.0f);
+// The look of the boxes over the play: round corners and a light rim, so that they read over a night sky as
+// over a day one.
+const char* const kBox = "panel";
+
 // The bottom of the screen is the ad banner's: the start screen's lower controls stand above it.
 const float kBanner = AdSize::SmartBanner().height;
 
@@ -56,20 +61,21 @@ ScreenRig ScreenBuilder::Build(World& world, int level, int hearts, GameObject* 
     ScreenRig rig;
 
     GameObject* canvasObject = world.CreateObject("Canvas");
-    canvasObject->AddComponent<Canvas>();
+    // The whole 540x960 layout fits any window: in landscape it keeps its height and spreads across.
+    canvasObject->AddComponent<Canvas>()->scaleMode = Canvas::ScaleMode::Expand;
     auto* screens = canvasObject->AddComponent<UIManager>();
     GameObject& canvas = *canvasObject;
     rig.screens = screens;
 
     // Always on top of the play: the level number and the coin total.
     GameObject* top = ui.Element("TopBar", canvas, UIRect::Stretched());
-    GameObject* badge = ui.Element("LevelBadge", *top, At({0, 0}, {20, 20}, {150, 76}, {0, 0}));
-    badge->AddComponent<Image>("", kPanel);
-    ui.Label("LevelCaption", *badge, At({0.5f, 0}, {0, 4}, {150, 24}, {0.5f, 0}), "LEVEL", 18);
+    GameObject* badge = ui.Element("LevelBadge", *top, At({0, 0}, {20, 20}, {150, 80}, {0, 0}));
+    badge->AddComponent<Image>(kBox, kPanel);
+    ui.Label("LevelCaption", *badge, At({0.5f, 0}, {0, 6}, {150, 22}, {0.5f, 0}), "LEVEL", 18);
     rig.levelLabel =
-        ui.Label("LevelLabel", *badge, At({0.5f, 1}, {0, -2}, {150, 48}, {0.5f, 1}), std::to_string(level), 40);
+        ui.Label("LevelLabel", *badge, At({0.5f, 1}, {0, -4}, {150, 46}, {0.5f, 1}), std::to_string(level), 40);
     GameObject* coins = ui.Element("CoinCounter", *top, At({0.5f, 0}, {0, 20}, {190, 64}, {0.5f, 0}));
-    coins->AddComponent<Image>("", kPanel);
+    coins->AddComponent<Image>(kBox, kPanel);
     ui.Picture("CoinIcon", *coins, At({0, 0.5f}, {12, 0}, {44, 44}, {0, 0.5f}), "coin", kGold);
     screens->coinsMainText = ui.Label("CoinsText", *coins, At({0, 0.5f}, {64, 0}, {116, 56}, {0, 0.5f}), "0", 36);
 
@@ -78,6 +84,32 @@ ScreenRig ScreenBuilder::Build(World& world, int level, int hearts, GameObject* 
     ui.Label("Title", *start, At({0.5f, 0}, {0, 150}, {500, 90}, {0.5f, 0}), "LANE RIDER", 64, kGold);
     ui.Control(Names::StartButton, *start, At({0.5f, 0.5f}, {0, -40}, {460, 280}), "TAP TO START", 48,
                glm::vec4(1.0f, 1.0f, 1.0f, 0.12f), ui.Game([](GameController& game) { game.StartGame(); }));
+    // The settings panel, opened and closed by the settings control and by its own close control. It lies on the
+    // start screen over the title and the start control, whose presses its shade takes, and under the corner
+    // controls; starting the game takes it away with the screen. The switches show "on" mirrored, as the settings
+    // manager keeps them.
+    GameObject* settings = ui.Element("settingsPanel", *start, UIRect::Stretched());
+    settings->AddComponent<Image>("", kDim)->blocksPointer = true;
+    settings->SetActive(false);
+    GameObject* box = ui.Element("SettingsBox", *settings, At({0.5f, 0.5f}, {0, -60}, {440, 330}));
+    box->AddComponent<Image>(kBox, kSolidPanel);
+    ui.Label("SettingsTitle", *box, At({0.5f, 0}, {0, 26}, {240, 50}, {0.5f, 0}), "SETTINGS", 36);
+    ui.Control(Names::SettingsCloseButton, *box, At({1, 0}, {-16, 16}, {64, 64}, {1, 0}), "X", 32, kOrange,
+               ui.Screens([](UIManager& s) { s.SwitchSettings(); }));
+    ui.Label("SoundLabel", *box, At({0, 0}, {36, 130}, {200, 60}, {0, 0}), "SOUND", 30)->alignment =
+        TextAlignment::Left;
+    ui.Label("VibroLabel", *box, At({0, 0}, {36, 220}, {200, 60}, {0, 0}), "VIBRATION", 30)->alignment =
+        TextAlignment::Left;
+    Button* sound = ui.Control(Names::SoundSwitch, *box, At({1, 0}, {-36, 130}, {120, 60}, {1, 0}), "", 0, kGreen,
+                               ui.Settings([](SettingsManager& m) { m.SwitchSound(); }));
+    Button* vibro = ui.Control(Names::VibroSwitch, *box, At({1, 0}, {-36, 220}, {120, 60}, {1, 0}), "", 0, kGreen,
+                               ui.Settings([](SettingsManager& m) { m.SwitchVibro(); }));
+    sound->transform().SetLocalScale({-1, 1, 1});
+    vibro->transform().SetLocalScale({-1, 1, 1});
+    screens->soundSwitch = sound;
+    screens->vibroSwitch = vibro;
+    screens->settingsPanel = settings;
+
     ui.Control(Names::SettingsButton, *start, At({0, 1}, {30, -40 - kBanner}, {110, 110}, {0, 1}), "SETTINGS", 16,
                kPanel, ui.Screens([](UIManager& s) { s.SwitchSettings(); }), "gear");
     ui.Control(Names::ShopButton, *start, At({1, 1}, {-30, -40 - kBanner}, {110, 110}, {1, 1}), "SHOP", 20, kPanel,
@@ -90,24 +122,6 @@ ScreenRig ScreenBuilder::Build(World& world, int level, int hearts, GameObject* 
         ui.Label("VersionLabel", *start, At({0.5f, 1}, {0, -10 - kBanner}, {300, 28}, {0.5f, 1}), "Version", 18);
     screens->startMenuUI = start;
 
-    // The settings panel, opened and closed by the settings control, above it on the start screen: starting the
-    // game takes it away with the screen. The switches show "on" mirrored, as the settings manager keeps them.
-    GameObject* settings = ui.Element("settingsPanel", *start, At({0, 1}, {30, -170 - kBanner}, {320, 210}, {0, 1}));
-    settings->AddComponent<Image>("", kPanel);
-    settings->SetActive(false);
-    ui.Label("SettingsTitle", *settings, At({0.5f, 0}, {0, 12}, {300, 40}, {0.5f, 0}), "SETTINGS", 30);
-    ui.Label("SoundLabel", *settings, At({0, 0}, {20, 80}, {160, 50}, {0, 0}), "SOUND", 26);
-    ui.Label("VibroLabel", *settings, At({0, 0}, {20, 145}, {160, 50}, {0, 0}), "VIBRATION", 26);
-    Button* sound = ui.Control(Names::SoundSwitch, *settings, At({1, 0}, {-20, 80}, {110, 50}, {1, 0}), "", 0, kGreen,
-                               ui.Settings([](SettingsManager& m) { m.SwitchSound(); }));
-    Button* vibro = ui.Control(Names::VibroSwitch, *settings, At({1, 0}, {-20, 145}, {110, 50}, {1, 0}), "", 0, kGreen,
-                               ui.Settings([](SettingsManager& m) { m.SwitchVibro(); }));
-    sound->transform().SetLocalScale({-1, 1, 1});
-    vibro->transform().SetLocalScale({-1, 1, 1});
-    screens->soundSwitch = sound;
-    screens->vibroSwitch = vibro;
-    screens->settingsPanel = settings;
-
     // The in-game screen: hearts and the pause control.
     GameObject* ingame = ui.Panel("ingameUI", canvas, false);
     GameObject* heartRow = ui.Element("Hearts", *ingame, At({0, 0}, {20, 108}, {200, 56}, {0, 0}));
@@ -117,7 +131,7 @@ ScreenRig ScreenBuilder::Build(World& world, int level, int hearts, GameObject* 
                                                      glm::vec4(0.92f, 0.12f, 0.22f, 1.0f)));
     }
     ui.Control(Names::PauseButton, *ingame, At({1, 0}, {-20, 20}, {84, 84}, {1, 0}), "II", 40, kPanel,
-               ui.Game([](GameController& game) { game.PauseGame(); }));
+               ui.Game([](GameController& game) { game.PauseGame(); }), kBox);
     screens->ingameUI = ingame;
 
     // Phrases the enemy's defeat shows one of.
@@ -141,7 +155,7 @@ ScreenRig ScreenBuilder::Build(World& world, int level, int hearts, GameObject* 
     GameObject* win = ui.Panel("winUI", canvas, false);
     Dim(ui, *win);
     ui.Label("WinTitle", *win, At({0.5f, 0.33f}, {0, 0}, {500, 80}), "LEVEL COMPLETE!", 52, kGold);
-    ui.Label("EarnedCaption", *win, At({0.5f, 0.42f}, {0, 0}, {300, 36}), "EARNED", 26);
+    ui.Label("EarnedCaption", *win, At({0.5f, 0.415f}, {0, 0}, {300, 36}), "EARNED", 26);
     screens->coinsCollectedWin = ui.Label("CoinsCollectedWin", *win, At({0.5f, 0.47f}, {0, 0}, {300, 64}), "0", 56);
     ui.Label("TotalCaption", *win, At({0.5f, 0.54f}, {0, 0}, {300, 32}), "TOTAL", 22);
     screens->coinsTotalWin = ui.Label("CoinsTotalWin", *win, At({0.5f, 0.58f}, {0, 0}, {300, 44}), "0", 36);

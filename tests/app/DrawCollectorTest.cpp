@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace lr {
@@ -112,6 +113,59 @@ TEST(DrawCollectorTest, OpaqueMeshesAreBatchedByShapeAndWindingNearestBatchFirst
     for (uint32_t i = boxes->first; i < boxes->first + boxes->count; ++i)
         scales.insert(list.instances[i].model[0].x);
     EXPECT_EQ(scales, (std::multiset<float>{1.0f, 1.0f, 2.0f}));
+}
+
+// Far from the eye a round primitive is drawn with fewer faces: spheres and cylinders past the coarse distance go
+// in batches of their own, marked coarse; near ones, and shapes with no coarse detail, stay in full.
+TEST(DrawCollectorTest, FarSpheresAndCylindersAreDrawnCoarse) {
+    Scene scene;
+    const float far = DrawCollector::kCoarseDistance + 10.0f;
+    for (PrimitiveKind kind : {PrimitiveKind::Sphere, PrimitiveKind::Cylinder, PrimitiveKind::Box}) {
+        scene.Mesh({0, 0, 10}, lr::Mesh::Primitive(kind));
+        scene.Mesh({1, 0, far}, lr::Mesh::Primitive(kind));
+        scene.Mesh({-1, 0, far + 5}, lr::Mesh::Primitive(kind));
+    }
+    scene.Collect();
+    std::map<std::pair<PrimitiveKind, bool>, uint32_t> counts; // instances by kind and coarseness
+    for (const DrawList::Batch& batch : scene.list.opaque)
+        counts[{batch.mesh->kind(), batch.coarse}] += batch.count;
+    EXPECT_EQ(scene.list.opaque.size(), 5u);
+    EXPECT_EQ(counts, (std::map<std::pair<PrimitiveKind, bool>, uint32_t>{{{PrimitiveKind::Sphere, false}, 1},
+                                                                          {{PrimitiveKind::Sphere, true}, 2},
+                                                                          {{PrimitiveKind::Cylinder, false}, 1},
+                                                                          {{PrimitiveKind::Cylinder, true}, 2},
+                                                                          {{PrimitiveKind::Box, false}, 3}}));
+}
+
+// A model with a plainer version is drawn as that past its distance, its copies near and far in a batch each; one
+// whose plainer version cannot be drawn stays itself at any distance.
+TEST(DrawCollectorTest, FarModelsAreDrawnInTheirPlainerVersion) {
+    auto geometry = [](int triangles) {
+        MeshGeometry g;
+        for (int i = 0; i < triangles; ++i) {
+            const float x = static_cast<float>(i);
+            const uint32_t first = static_cast<uint32_t>(g.vertices.size());
+            g.vertices.insert(g.vertices.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}});
+            g.indices.insert(g.indices.end(), {first, first + 2, first + 1});
+        }
+        return g;
+    };
+    MeshGeometry broken;
+    broken.vertices = {{0, 0, 0}};
+    broken.indices = {0, 1, 2};
+    const lr::Mesh car = lr::Mesh::Generated(geometry(6), geometry(2), 30.0f);
+    const lr::Mesh odd = lr::Mesh::Generated(geometry(5), broken, 30.0f);
+    ASSERT_NE(car.farDetail(), nullptr);
+    Scene scene;
+    for (float z : {10.0f, 50.0f, 60.0f}) {
+        scene.Mesh({0, 0, z}, car);
+        scene.Mesh({-3, 0, z}, odd);
+    }
+    scene.Collect();
+    std::map<size_t, uint32_t> instances; // by the drawn geometry's index count
+    for (const DrawList::Batch& batch : scene.list.opaque)
+        instances[batch.mesh->geometry()->indices.size()] += batch.count;
+    EXPECT_EQ(instances, (std::map<size_t, uint32_t>{{18, 1}, {6, 2}, {15, 3}}));
 }
 
 TEST(DrawCollectorTest, TranslucentThingsGoFarthestFirstWithQuadsInRunsAndGlowsLast) {

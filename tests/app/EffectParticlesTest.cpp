@@ -36,6 +36,37 @@ TEST(EffectParticlesTest, EveryKindDrawsRepeatablyAroundItsOrigin) {
     }
 }
 
+// Speed lines are glowing streaks along the rider's way on both sides of it, clear of the road straight ahead,
+// that rush back past it: a moment later most are nearer (those that came in again far ahead excepted), and
+// they turn with the rider.
+TEST(EffectParticlesTest, SpeedLinesRushBackAlongTheRidersWayOnEitherSide) {
+    for (glm::vec3 forward : {glm::vec3(0, 0, 1), glm::normalize(glm::vec3(0, 0.3f, 1))}) {
+        const glm::vec3 right(1, 0, 0), up = glm::cross(forward, right), origin(6.5f, 1, 100);
+        auto at = [&](float age) {
+            std::vector<Particle> streaks;
+            EffectParticles::Emit({"speedlines", origin, right, up, forward, glm::vec4(1), 45.0f, age, 0.0f, 9},
+                                  streaks);
+            return streaks;
+        };
+        const std::vector<Particle> now = at(1.0f), soon = at(1.02f);
+        ASSERT_EQ(now.size(), soon.size());
+        ASSERT_GT(now.size(), 10u);
+        int left = 0, rightSide = 0, nearer = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            const Particle& p = now[i];
+            EXPECT_TRUE(p.additive);
+            EXPECT_GT(glm::dot(glm::normalize(p.to - p.from), forward), 0.999f) << "along the way";
+            const float across = glm::dot(p.from - origin, right);
+            EXPECT_GE(std::abs(across), 2.5f) << "clear of the road ahead";
+            (across < 0 ? left : rightSide) += 1;
+            nearer += glm::dot(soon[i].to - p.to, forward) < 0.0f;
+        }
+        EXPECT_GT(left, 5);
+        EXPECT_GT(rightSide, 5);
+        EXPECT_GE(nearer, static_cast<int>(now.size()) - 3);
+    }
+}
+
 // A coin's glint is dark most of the time and flashes now and then; coins side by side flash at other times.
 TEST(EffectParticlesTest, AGlintFlashesNowAndThenAndNeighboursFlashApart) {
     auto flashing = [](glm::vec3 origin, float age) {

@@ -1,5 +1,6 @@
 #include "platform/media/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lr {
@@ -71,13 +72,27 @@ Mesh Mesh::Primitive(PrimitiveKind kind, glm::vec3 size) {
     return mesh;
 }
 
-Mesh Mesh::Generated(MeshGeometry geometry) {
+std::shared_ptr<Mesh::Made> Mesh::Make(MeshGeometry geometry) {
     if (geometry.normals.empty() && !geometry.vertices.empty())
         ComputeSmoothNormals(geometry);
     auto made = std::make_shared<Made>();
     made->bounds = BoundsOf(geometry);
     made->problem = ProblemOf(geometry);
     made->geometry = std::move(geometry);
+    return made;
+}
+
+Mesh Mesh::Generated(MeshGeometry geometry) {
+    Mesh mesh;
+    mesh._kind = PrimitiveKind::Generated;
+    mesh._made = Make(std::move(geometry));
+    return mesh;
+}
+
+Mesh Mesh::Generated(MeshGeometry geometry, MeshGeometry far, float farFrom) {
+    std::shared_ptr<Made> made = Make(std::move(geometry));
+    made->far = std::make_shared<const Mesh>(Generated(std::move(far)));
+    made->farFrom = std::isfinite(farFrom) ? std::max(farFrom, 0.0f) : 0.0f;
     Mesh mesh;
     mesh._kind = PrimitiveKind::Generated;
     mesh._made = std::move(made);

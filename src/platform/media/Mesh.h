@@ -17,7 +17,9 @@ namespace lr {
 enum class PrimitiveKind { None, Box, Sphere, Capsule, Cylinder, Plane, Quad, Generated };
 
 // Vertex data made by code (the road surface, for example). Triangles are index triples, wound clockwise seen
-// from the front (left-handed). Normals and colours are per vertex and may be left empty.
+// from the front (left-handed). Normals and colours are per vertex and may be left empty. A colour's alpha above
+// 1 makes the surface shine by itself, fully at 2 (a lamp keeps its colour at night); the part above 1 does not
+// count towards translucency.
 struct MeshGeometry {
     std::vector<glm::vec3> vertices;
     std::vector<uint32_t> indices;
@@ -34,6 +36,9 @@ public:
     static Mesh Primitive(PrimitiveKind kind, glm::vec3 size = glm::vec3(1.0f));
     // Fills in smooth normals when `geometry.normals` is empty.
     static Mesh Generated(MeshGeometry geometry);
+    // The same, with a plainer version of the shape (fewer faces) that a renderer draws in its place from
+    // `farFrom` world units away, where the detail would be a few pixels.
+    static Mesh Generated(MeshGeometry geometry, MeshGeometry far, float farFrom);
 
     PrimitiveKind kind() const { return _kind; }
     glm::vec3 size() const { return _size; }
@@ -45,6 +50,9 @@ public:
     }
     // The box around the mesh in its own space.
     MeshBounds localBounds() const;
+    // The plainer version drawn from `farFrom()` away, or null when the mesh has none.
+    const Mesh* farDetail() const { return _made ? _made->far.get() : nullptr; }
+    float farFrom() const { return _made ? _made->farFrom : 0.0f; }
 
     // What is wrong with the mesh, or empty when it can be drawn: indices not in triples or past the last
     // vertex, normal or colour counts that differ from the vertex count, non-finite values or sizes.
@@ -56,7 +64,10 @@ private:
         MeshGeometry geometry;
         MeshBounds bounds;
         std::string problem;
+        std::shared_ptr<const Mesh> far;
+        float farFrom = 0.0f;
     };
+    static std::shared_ptr<Made> Make(MeshGeometry geometry);
 
     PrimitiveKind _kind = PrimitiveKind::None;
     glm::vec3 _size{1.0f};

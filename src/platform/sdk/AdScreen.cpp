@@ -49,6 +49,8 @@ GameObject* Layer(World& world, const char* name, int sortOrder, bool coversBelo
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortOrder = sortOrder;
     canvas->blocksInputBelow = coversBelow;
+    // Laid out as the game's screens are, so that the banner takes the strip they leave it, in landscape too.
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     world.KeepAcrossScenes(*root);
     return root;
 }

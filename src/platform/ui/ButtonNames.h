@@ -14,6 +14,7 @@ struct ButtonNames {
     static constexpr const char* CoinsAdButton = "CoinsAdButton"; // double the earned coins through an ad
     static constexpr const char* NextLevelButton = "NextLevelButton";
     static constexpr const char* SettingsButton = "SettingsButton";
+    static constexpr const char* SettingsCloseButton = "SettingsCloseButton"; // on the settings panel
     static constexpr const char* SoundSwitch = "SoundSwitch";
     static constexpr const char* VibroSwitch = "VibroSwitch";
     static constexpr const char* ShopButton = "ShopButton";
@@ -31,9 +32,9 @@ struct ButtonNames {
     static constexpr std::array<const char*, 4> runner{MainActionButton, MenuButton, ResetScoreButton, CharacterButton};
 
     // The controls of a level scene's screens (the ads' controls come with the ads).
-    static constexpr std::array<const char*, 13> all{
+    static constexpr std::array<const char*, 14> all{
         StartButton,    PauseButton, ResumeButton, RestartButton, ReviveButton,   CoinsAdButton, NextLevelButton,
-        SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton,
+        SettingsButton, SoundSwitch, VibroSwitch,  ShopButton,    FacebookButton, TwitterButton, SettingsCloseButton,
     };
     static constexpr std::array<const char*, 2> ads{AdBanner, AdCloseButton};
 };

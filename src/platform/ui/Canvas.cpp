@@ -8,12 +8,14 @@
 
 namespace lr {
 
-float Canvas::ScaleFactor(glm::vec2 window, glm::vec2 reference, float match) {
+float Canvas::ScaleFactor(glm::vec2 window, glm::vec2 reference, float match, ScaleMode mode) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
     if (!positive(reference.x) || !positive(reference.y))
         reference = {540.0f, 960.0f};
     if (!positive(window.x) || !positive(window.y))
         return 1.0f;
+    if (mode == ScaleMode::Expand)
+        return std::min(window.x / reference.x, window.y / reference.y);
     float m = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.5f;
     float logWidth = std::log2(window.x / reference.x);
     float logHeight = std::log2(window.y / reference.y);
@@ -25,7 +27,7 @@ glm::vec2 Canvas::windowSize() const {
 }
 
 float Canvas::scaleFactor() const {
-    return ScaleFactor(windowSize(), referenceResolution, matchWidthOrHeight);
+    return ScaleFactor(windowSize(), referenceResolution, matchWidthOrHeight, scaleMode);
 }
 
 void Canvas::OnCreate() {

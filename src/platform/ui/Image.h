@@ -19,6 +19,8 @@ public:
 
     std::string sprite;    // picture id; empty draws a plain tinted rectangle
     glm::vec4 color{1.0f}; // RGBA, 0..1
+    // Takes the pointer while shown: a press on it reaches no control drawn below it (a panel over a screen).
+    bool blocksPointer = false;
 
     float fillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);

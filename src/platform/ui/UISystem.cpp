@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
 #include <algorithm>
@@ -83,14 +84,31 @@ std::vector<Button*> UISystem::ShownButtons() const {
 }
 
 Button* UISystem::ButtonAt(glm::vec2 point) const {
-    std::vector<Button*> buttons = ShownButtons();
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        Button* button = *it;
-        if (!button->pressable())
-            continue;
-        const UIRect* rect = button->gameObject().GetComponent<UIRect>();
-        if (rect && rect->screenRect().Contains(point))
-            return button;
+    // What can take the pointer, in drawing order: pressable buttons, and images that block it (null).
+    std::vector<std::pair<const UIRect*, Button*>> targets;
+    for (Canvas* canvas : ShownCanvases()) {
+        // A layer that covers what is under it takes their clicks away.
+        if (canvas->blocksInputBelow)
+            targets.clear();
+        Visit(canvas->gameObject(), [&](GameObject& object) {
+            const UIRect* rect = object.GetComponent<UIRect>();
+            if (!rect)
+                return;
+            Button* pressable = nullptr;
+            for (Button* button : object.GetComponents<Button>()) {
+                if (button->pressable())
+                    pressable = button;
+            }
+            const Image* image = object.GetComponent<Image>();
+            if (pressable)
+                targets.emplace_back(rect, pressable);
+            else if (image && image->blocksPointer && image->isActiveAndEnabled())
+                targets.emplace_back(rect, nullptr);
+        });
+    }
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (it->first->screenRect().Contains(point))
+            return it->second;
     }
     return nullptr;
 }

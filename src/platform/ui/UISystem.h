@@ -28,8 +28,9 @@ class GameObject;
 //
 // A click is mouse button 0 going down and coming up over the same button, in one frame or over several; it
 // goes to the topmost pressable (enabled, active, interactable) button under the pointer, and its handlers run
-// in this system's AfterInput step, right after the frame's input is taken. Buttons of hidden objects cannot
-// be clicked, nor those under a shown canvas that blocks the input below it (Canvas::blocksInputBelow). Touches are not
+// in this system's AfterInput step, right after the frame's input is taken. An image that blocks the pointer
+// takes the click from the buttons below it. Buttons of hidden objects cannot be clicked, nor those under a shown
+// canvas that blocks the input below it (Canvas::blocksInputBelow). Touches are not
 // hit-tested: the window hands taps on as mouse button 0.
 class UISystem : public FrameSystem {
 public:
@@ -51,7 +52,7 @@ public:
     // Enabled buttons on active objects under a canvas, in drawing order; none under a shown canvas that blocks
     // the input below it.
     std::vector<Button*> ShownButtons() const;
-    // The topmost pressable button at a window point, or null.
+    // The topmost pressable button at a window point, or null (also when a blocking image lies over it).
     Button* ButtonAt(glm::vec2 point) const;
     // The window centre of the topmost shown button named `name`.
     std::optional<glm::vec2> Locate(std::string_view name) const;

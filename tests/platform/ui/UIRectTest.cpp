@@ -63,6 +63,15 @@ TEST(UIRectTest, ScalesWithTheWindow) {
 
     ui.SetWindowSize({0, 960}); // ignored
     EXPECT_EQ(ui.windowSize(), glm::vec2(810, 960));
+
+    // Expanding, the scale is the smaller ratio: a landscape window of 1280x720 shows the reference screen's
+    // whole height at 0.75, and the bar spans its width.
+    layout.world.FindFirst<Canvas>()->scaleMode = Canvas::ScaleMode::Expand;
+    ui.SetWindowSize({1280, 720});
+    ExpectRect(layout.bar->screenRect(), {{15, 675}, {1265, 705}});
+    ExpectRect(layout.button->screenRect(), {{602.5f, 641.25f}, {677.5f, 678.75f}});
+    ui.SetWindowSize({1080, 2400}); // a tall phone: the width ratio, 2
+    ExpectRect(layout.button->screenRect(), {{440, 2190}, {640, 2290}});
 }
 
 TEST(UIRectTest, ScaleActsAboutThePivotAndMirroringKeepsThePlace) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonNames.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,37 @@ TEST(UISystemTest, TheTopmostOfOverlappingButtonsTakesTheClick) {
     EXPECT_EQ(screen.clicks["Above"], 1);
     EXPECT_EQ(screen.clicks["Below"], 2);
     EXPECT_EQ(screen.world.System<UISystem>().PressableButtonNames(), std::vector<std::string>{"Below"});
+}
+
+// A panel over a screen takes the presses that land on it: the control under it cannot be clicked there, even
+// pressed by name, while one drawn over the panel can. Hidden, or not blocking, the panel lets them through.
+TEST(UISystemTest, AnImageThatBlocksThePointerTakesTheClicksFromTheButtonsBelowIt) {
+    Screen screen;
+    screen.AddButton(ButtonNames::StartButton, {270, 480}, {400, 300});
+    GameObject* panel = screen.world.CreateObject("Panel", &screen.canvas->transform());
+    panel->AddComponent<UIRect>(glm::vec2(0.0f), glm::vec2(270, 480), glm::vec2(300, 200));
+    auto* backdrop = panel->AddComponent<Image>("", glm::vec4(0, 0, 0, 1));
+    backdrop->blocksPointer = true;
+    screen.AddButton("Close", {260, 40}, {40, 40}, &panel->transform()); // at (380, 420) on the window
+    auto tap = [&](glm::vec2 at) {
+        screen.script->Down(screen.world.clock().frame() + 1, at.x, at.y);
+        screen.script->Up(screen.world.clock().frame() + 2);
+        screen.world.RunFrames(3);
+    };
+    tap({270, 480}); // on the panel
+    screen.script->Press(screen.world.clock().frame() + 1, ButtonNames::StartButton);
+    screen.world.RunFrames(3);
+    tap({100, 480}); // beside it, still on the control
+    tap({380, 420}); // on the control over the panel
+    EXPECT_EQ(screen.clicks[ButtonNames::StartButton], 1);
+    EXPECT_EQ(screen.clicks["Close"], 1);
+
+    backdrop->blocksPointer = false;
+    tap({270, 480});
+    panel->SetActive(false);
+    backdrop->blocksPointer = true;
+    tap({270, 480});
+    EXPECT_EQ(screen.clicks[ButtonNames::StartButton], 3);
 }
 
 // A layer over the whole screen (a full-screen ad) takes every click and every press away from the canvases under
