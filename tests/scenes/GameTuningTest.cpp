@@ -18,12 +18,10 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 
 std::filesystem::path ShippedFile() {
-    return std::filesystem::path(LR_TEST_SOURCE_DIR) / "assets" / "tuning.json";
+    return test::ShippedFile("tuning.json");
 }
-
 json ShippedJson() {
-    std::ifstream in(ShippedFile());
-    return json::parse(in);
+    return test::ShippedJson("tuning.json");
 }
 
 TEST(GameTuningTest, TheShippedTuningLoadsAndIsFoundBesideTheLevels) {

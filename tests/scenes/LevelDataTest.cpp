@@ -23,12 +23,10 @@ using test::ShippedTuning;
 using ::testing::HasSubstr;
 
 std::filesystem::path ShippedFile() {
-    return std::filesystem::path(LR_TEST_SOURCE_DIR) / "assets" / "levels.json";
+    return test::ShippedFile("levels.json");
 }
-
 json ShippedJson() {
-    std::ifstream in(ShippedFile());
-    return json::parse(in);
+    return test::ShippedJson("levels.json");
 }
 
 TEST(LevelDataTest, TheShippedLevelsLoadAndEachIsHarderThanTheOneBefore) {

@@ -4,11 +4,24 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace lr::test {
+
+// A designer file as the game ships it, in the source tree's assets folder.
+inline std::filesystem::path ShippedFile(const std::string& name) {
+    return std::filesystem::path(LR_TEST_SOURCE_DIR) / "assets" / name;
+}
+
+inline nlohmann::json ShippedJson(const std::string& name) {
+    std::ifstream in(ShippedFile(name));
+    return nlohmann::json::parse(in);
+}
 
 // `text` with its first `from` replaced by `to`; `from` must be there.
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {

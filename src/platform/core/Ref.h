@@ -34,24 +34,32 @@ private:
 class RefBase {
 public:
     RefBase() = default;
-    explicit RefBase(Object* target) {
-        if (target) _target = target->weak_from_this();
-    }
-    RefBase(const RefBase& other) : _target(other._target) { CloneScope::Note(this); }
+    explicit RefBase(Object* target) { Retarget(target); }
+    RefBase(const RefBase& other) : _target(other._target), _object(other._object) { CloneScope::Note(this); }
     RefBase& operator=(const RefBase& other) {
         _target = other._target;
+        _object = other._object;
         CloneScope::Note(this);
         return *this;
     }
     ~RefBase() { CloneScope::Forget(this); }
 
-    Object* object() const { return _target.lock().get(); }
+    // The target is read through the weak pointer's count alone: handles are read every frame by every car, and
+    // locking the weak pointer would cost two atomic updates each time for the same answer.
+    Object* object() const { return _target.expired() ? nullptr : _object; }
     bool alive() const { return !_target.expired(); }
-    void Reset() { _target.reset(); }
-    void Retarget(Object* target) { _target = target ? target->weak_from_this() : std::weak_ptr<Object>(); }
+    void Reset() {
+        _target.reset();
+        _object = nullptr;
+    }
+    void Retarget(Object* target) {
+        _target = target ? target->weak_from_this() : std::weak_ptr<Object>();
+        _object = _target.expired() ? nullptr : target;
+    }
 
 private:
     std::weak_ptr<Object> _target;
+    Object* _object = nullptr; // the target while _target has not expired; never read after
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace lr {
 
@@ -18,6 +19,19 @@ std::string Format(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// Equal to the bit, so that what was worked out from one is exactly what the other would give (a plain == takes
+// 0 and -0 for one number).
+bool SameBits(glm::vec3 a, glm::vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const Collider::Shape& a, const Collider::Shape& b) {
+    return a.kind == b.kind && a.direction == b.direction && a.mesh == b.mesh && SameBits(a.center, b.center) &&
+           SameBits(a.size, b.size) && SameBits(a.radius, b.radius) && SameBits(a.height, b.height);
 }
 
 glm::vec3 FreezeMask(Freeze constraints, Freeze x, Freeze y, Freeze z) {
@@ -239,7 +253,11 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
     }
     rec.warnedPose = false;
 
-    if (!samePose || rec.ownerVersion != _bodiesVersion) {
+    // A body on the collider's own object is the nearest there can be, and stays its owner while the bodies stay
+    // as they were: cars move every step, but their colliders keep their body.
+    bool ownBody =
+        rec.ownerVersion == _bodiesVersion && rec.owner && &rec.owner->body->gameObject() == &collider.gameObject();
+    if ((!samePose && !ownBody) || rec.ownerVersion != _bodiesVersion) {
         rec.owner = OwnerOf(collider);
         rec.ownerVersion = _bodiesVersion;
     }
@@ -250,7 +268,14 @@ void BodySync::SyncCollider(ColliderRecord& rec) {
         rec.placed = false;
         return;
     }
-    Collider::Shape shape = Collider::Scaled(collider.shape(), rec.scale);
+    Collider::Shape given = collider.shape();
+    if (!rec.scaledRead || !SameBits(given, rec.given) || !SameBits(rec.scale, rec.givenScale)) {
+        rec.scaled = Collider::Scaled(given, rec.scale);
+        rec.given = std::move(given);
+        rec.givenScale = rec.scale;
+        rec.scaledRead = true;
+    }
+    const Collider::Shape& shape = rec.scaled;
     bool trigger = collider.isTrigger;
     bool isMesh = shape.kind == Collider::Shape::Kind::Mesh;
     if (isMesh && owner && !rec.warnedMesh) {

@@ -38,6 +38,12 @@ struct ColliderRecord {
     bool trigger = false;
     bool built = false;
     Collider::Shape shape; // as built, in world units
+    // The shape as the collider last gave it and the scale it was read with, and the two worked out together
+    // (in world units), reused while both stay the same to the bit.
+    bool scaledRead = false;
+    Collider::Shape given;
+    glm::vec3 givenScale{1.0f};
+    Collider::Shape scaled;
     glm::vec3 meshScale{1.0f};
     std::shared_ptr<MeshShapeData> mesh;
     std::unique_ptr<btCollisionShape> btShape;

@@ -115,16 +115,18 @@ void TriggerOverlaps::TestAgainstCollider(ColliderRecord& trigger, ColliderRecor
                                           const ContactTracker& tracker) {
     if (Related(trigger, other))
         return;
-    const btTransform& at = trigger.object->getWorldTransform();
-    const btTransform& otherAt = other.object->getWorldTransform();
-    if (!BoxesMeet(*trigger.btShape, at, *other.btShape, otherAt))
-        return;
     ColliderPair pair = ColliderPair::Of(trigger.id, other.id);
     if (!other.owner && !trigger.owner && !trigger.moved && !other.moved) {
+        // Neither moved nor changed since the last step, which found every overlap there was: the answer stands.
+        // (A pair found then had boxes that met, and still do; one not found then is not overlapping now.)
         if (tracker.Overlapping(pair))
             _found.push_back(pair);
         return;
     }
+    const btTransform& at = trigger.object->getWorldTransform();
+    const btTransform& otherAt = other.object->getWorldTransform();
+    if (!BoxesMeet(*trigger.btShape, at, *other.btShape, otherAt))
+        return;
     if (ShapesOverlap(*trigger.btShape, at, *other.btShape, otherAt))
         _found.push_back(pair);
 }

@@ -157,6 +157,15 @@ bool SplineFollower::Arrive(Signal<>& event, const SplinePath& path) {
     return _run.placements != placements || spline.get() != &path || !isActiveAndEnabled();
 }
 
+const glm::quat& SplineFollower::OffsetTurn() {
+    if (!_run.offsetRead || rotationOffset != _run.offsetDegrees) {
+        _run.offsetDegrees = rotationOffset;
+        _run.offsetTurn = Transform::EulerToQuat(rotationOffset);
+        _run.offsetRead = true;
+    }
+    return _run.offsetTurn;
+}
+
 void SplineFollower::ApplyPose(const SplinePath& path) {
     SplinePose on = path.Evaluate(_run.percent);
     Transform& own = transform();
@@ -180,7 +189,7 @@ void SplineFollower::ApplyPose(const SplinePath& path) {
         if (backward)
             facing = facing * glm::quat(0.0f, 0.0f, 1.0f, 0.0f); // half a turn about up
         if (rotationOffset != glm::vec3(0.0f))
-            facing = facing * Transform::EulerToQuat(rotationOffset);
+            facing = facing * OffsetTurn();
         if (Finite(facing))
             own.SetRotation(facing);
     }

@@ -88,6 +88,10 @@ private:
         bool beginReported = false; // resting at the beginning, already reported
         uint64_t placements = 0;    // counts SetPercent / Restart, to notice a handler that placed us
         Ref<SplinePath> bound;      // the path of the last step
+        // rotationOffset as a rotation, worked out again only when the offset changes
+        glm::vec3 offsetDegrees{0.0f};
+        glm::quat offsetTurn{1.0f, 0.0f, 0.0f, 0.0f};
+        bool offsetRead = false;
     };
 
     // Moves `distance` world units (positive toward the end). False when an event handler took over.
@@ -96,6 +100,7 @@ private:
     bool Arrive(Signal<>& event, const SplinePath& path);
     void Place(double percent);
     void ApplyPose(const SplinePath& path);
+    const glm::quat& OffsetTurn();
     static double Clean(double percent);
 
     Runtime _run;

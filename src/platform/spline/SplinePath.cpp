@@ -237,33 +237,48 @@ glm::vec3 SplinePath::LocalPoint(size_t knot, float w, glm::vec3* tangent) const
            (3.0f * w2 - 2.0f * w3) * b.position + (w3 - w2) * tb;
 }
 
-bool SplinePath::ThroughEvenChain(glm::vec3& point, glm::quat* rotation) const {
-    glm::vec3 p = point;
-    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        glm::vec3 scale = t->localScale();
-        if (!(scale.x > 0.0f) || scale.x != scale.y || scale.y != scale.z)
-            return false;
-        glm::quat turn = t->localRotation();
-        p = t->localPosition() + turn * (scale.x * p);
-        if (rotation)
-            q = turn * q;
-    }
-    point = p;
-    if (rotation)
-        *rotation = q;
-    return true;
-}
-
-float SplinePath::EvenChainScale() const {
+const SplinePath::EvenChain& SplinePath::Chain() const {
+    const Transform& own = transform();
+    // Reading the world pose brings the whole chain up to date, so that any later change along it moves the
+    // version.
+    (void)own.rotation();
+    if (_chain.read && own.poseVersion() == _chain.poseVersion)
+        return _chain;
+    _chain.levels.clear();
+    glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
     float product = 1.0f;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
+    bool even = true;
+    for (const Transform* t = &own; t; t = t->parent()) {
         glm::vec3 scale = t->localScale();
-        if (!(scale.x > 0.0f) || scale.x != scale.y || scale.y != scale.z)
-            return 0.0f;
+        if (!(scale.x > 0.0f) || scale.x != scale.y || scale.y != scale.z) {
+            even = false;
+            product = 0.0f;
+            _chain.levels.clear();
+            break;
+        }
+        _chain.levels.push_back({t->localPosition(), t->localRotation(), scale.x});
+        turn = t->localRotation() * turn;
         product *= scale.x;
     }
-    return product;
+    _chain.turn = turn;
+    _chain.even = even;
+    _chain.scale = product;
+    _chain.poseVersion = own.poseVersion();
+    _chain.read = true;
+    return _chain;
+}
+
+bool SplinePath::ThroughEvenChain(glm::vec3& point, glm::quat* rotation) const {
+    const EvenChain& chain = Chain();
+    if (!chain.even)
+        return false;
+    glm::vec3 p = point;
+    for (const EvenChain::Level& level : chain.levels)
+        p = level.position + level.turn * (level.scale * p);
+    point = p;
+    if (rotation)
+        *rotation = chain.turn;
+    return true;
 }
 
 SplinePose SplinePath::Fallback() const {

@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/spline/SplinePose.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -73,11 +74,37 @@ private:
     // The knot interval of a fraction and the way across it.
     void Locate(double percent, size_t& knot, float& across) const;
     glm::vec3 LocalPoint(size_t knot, float across, glm::vec3* tangent) const;
+    // The transform chain from the path's own object up to the root, as last read: each level's local pose, the
+    // chain's turn and the product of its scales, when every level is scaled evenly and positively. Cars ask for
+    // a pose every frame while the road's chunks keep still, so it is read again only when the object's pose
+    // version moves. A copy of the path reads its own chain afresh.
+    struct EvenChain {
+        struct Level {
+            glm::vec3 position;
+            glm::quat turn;
+            float scale;
+        };
+
+        EvenChain() = default;
+        EvenChain(const EvenChain&) {}
+        EvenChain& operator=(const EvenChain&) {
+            read = false;
+            return *this;
+        }
+
+        std::vector<Level> levels; // from the object itself up to the root
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        bool even = false;  // every level is scaled evenly and positively
+        float scale = 0.0f; // the product of the scales; 0 when not even
+        uint32_t poseVersion = 0;
+        bool read = false;
+    };
+    const EvenChain& Chain() const;
     // Carries a local point (and the frame) up the transform chain when every level is scaled evenly and
     // positively; false when the full matrix is needed.
     bool ThroughEvenChain(glm::vec3& point, glm::quat* rotation) const;
     // The product of the chain's scales when every level is scaled evenly and positively; 0 otherwise.
-    float EvenChainScale() const;
+    float EvenChainScale() const { return Chain().scale; }
     SplinePose Fallback() const;
 
     std::vector<glm::vec3> _points;
@@ -92,6 +119,7 @@ private:
     // The world length for the object's scale as last seen.
     mutable glm::mat3 _lengthBasis{0.0f};
     mutable float _worldLength = 0.0f;
+    mutable EvenChain _chain;
 };
 
 } // namespace lr

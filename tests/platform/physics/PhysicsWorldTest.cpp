@@ -133,6 +133,41 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
                                            TriggerCase{"TriggerMoves", false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Colliders of their own that keep still between jumps: the steps in which nothing moves keep what the last move
+// found, and the next move, change of shape or change of scale settles it afresh.
+TEST(PhysicsWorldTest, StillCollidersKeepTheirOverlapUntilOneJumpsOrChangesShapeOrScale) {
+    World world(1);
+    world.Register<PhysicsWorld>();
+    OneStepPerFrame(world);
+    GameObject* zone = Place(world, "Zone", {0, 0, 0});
+    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    GameObject* crate = Place(world, "Crate", {-5, 0, 0});
+    auto* crateBox = crate->AddComponent<BoxCollider>(glm::vec3(1.0f));
+
+    for (int step = 1; step <= 40; ++step) {
+        if (step == 5)
+            crate->transform().SetPosition({0.5f, 0, 0}); // in
+        if (step == 12)
+            crate->transform().SetPosition({5, 0, 0}); // out
+        if (step == 20)
+            crateBox->size = glm::vec3(9.0f); // grows into the zone where it stands
+        if (step == 28)
+            crateBox->size = glm::vec3(1.0f); // and out again
+        if (step == 33)
+            crate->transform().SetLocalScale(glm::vec3(9.0f)); // scaled up, it reaches in once more
+        if (step == 37)
+            crate->transform().SetLocalScale(glm::vec3(1.0f));
+        world.Frame();
+    }
+    std::vector<std::pair<int64_t, std::string>> seen; // (step, event) as the zone heard them
+    for (const PhysicsEvent& event : zoneLog->events)
+        seen.emplace_back(event.step, event.kind);
+    const std::vector<std::pair<int64_t, std::string>> expected = {{5, "enter"}, {12, "exit"},  {20, "enter"},
+                                                                   {28, "exit"}, {33, "enter"}, {37, "exit"}};
+    EXPECT_EQ(seen, expected);
+}
+
 enum class Leave { DisableCollider, DeactivateObject, DestroyObject };
 
 class LeavingATrigger : public ::testing::TestWithParam<Leave> {};

@@ -186,6 +186,16 @@ TEST_F(SplineFollowerTest, MotionOffsetShiftsSidewaysAndUpInThePathsFrame) {
     follower->rotationOffset = {0, 90, 0};
     world.RunFrames(1);
     ExpectNear(follower->transform().forward(), {1, 0, 0});
+    // A new offset takes effect at the next step, and so does going back to none.
+    follower->rotationOffset = {0, -90, 0};
+    world.RunFrames(1);
+    ExpectNear(follower->transform().forward(), {-1, 0, 0});
+    follower->rotationOffset = glm::vec3(0.0f);
+    world.RunFrames(1);
+    ExpectNear(follower->transform().forward(), {0, 0, 1});
+    follower->rotationOffset = {0, 90, 0};
+    world.RunFrames(1);
+    ExpectNear(follower->transform().forward(), {1, 0, 0});
     follower->applyRotation = false;
     follower->transform().SetRotation(glm::quat(1, 0, 0, 0));
     world.RunFrames(1);

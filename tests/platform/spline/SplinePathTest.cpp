@@ -1,11 +1,13 @@
 #include "platform/spline/SplinePath.h"
 
 #include "platform/core/CaptureSink.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,6 +73,73 @@ TEST_F(SplinePathTest, StraightPathMapsFractionsToDistancesAndFollowsItsObject) 
     t.SetLocalScale({1, 1, 3}); // uneven: the path runs along local z, so it is three times as long
     EXPECT_NEAR(path->CalculateLength(), 300.0f, 1e-2f);
     ExpectNear(path->EvaluatePosition(1.0), {305, 1, 10});
+}
+
+// The path keeps what it read of its transform chain between evaluations; every kind of change along the chain
+// must reach it, and a copy of the path must read its own chain.
+TEST_F(SplinePathTest, FollowsEveryChangeAlongItsChainOfParents) {
+    GameObject* road = world.CreateObject("Road");
+    GameObject* chunk = world.CreateObject("Chunk");
+    GameObject* other = world.CreateObject("Other");
+    chunk->transform().SetParent(&road->transform());
+    SplinePath* path =
+        world.CreateObject("Path")->AddComponent<SplinePath>(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 100}});
+    path->transform().SetParent(&chunk->transform());
+    other->transform().SetPosition({-40, 0, 0});
+    other->transform().SetEulerAngles({0, -90, 0});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"the root moves",
+         [&] {
+             road->transform().SetPosition({0, 0, 500});
+         }},
+        {"the root turns",
+         [&] {
+             road->transform().SetEulerAngles({0, 30, 0});
+         }},
+        {"the middle moves",
+         [&] {
+             chunk->transform().SetLocalPosition({3, 1, 7});
+         }},
+        {"the root is scaled evenly", [&] { road->transform().SetLocalScale(glm::vec3(2.0f)); }},
+        {"the middle is scaled unevenly",
+         [&] {
+             chunk->transform().SetLocalScale({1, 1, 3});
+         }},
+        {"the middle is scaled evenly again", [&] { chunk->transform().SetLocalScale(glm::vec3(0.5f)); }},
+        {"the path moves to another parent", [&] { path->transform().SetParent(&other->transform(), false); }},
+        {"the new parent turns",
+         [&] {
+             other->transform().SetEulerAngles({0, 45, 0});
+         }},
+        {"two changes in a row",
+         [&] {
+             other->transform().SetPosition({1, 2, 3});
+             other->transform().SetLocalScale(glm::vec3(4.0f));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        path->Evaluate(0.5); // read before the change, as a car does every frame
+        c.apply();
+        const Transform& t = path->transform();
+        ExpectNear(path->EvaluatePosition(0.5), t.TransformPoint({0, 0, 50}), 1e-2f);
+        SplinePose pose = path->Evaluate(0.25);
+        ExpectNear(pose.position, t.TransformPoint({0, 0, 25}), 1e-2f);
+        ExpectNear(pose.direction, glm::normalize(t.TransformPoint({0, 0, 26}) - t.TransformPoint({0, 0, 25})), 1e-4f);
+        EXPECT_NEAR(path->CalculateLength(), 100.0f * glm::length(t.TransformPoint({0, 0, 1}) - t.position()), 1e-2f);
+    }
+
+    // A copy placed elsewhere reads its own chain, not the one its original last read.
+    GameObject* copy = world.Instantiate(path->gameObject(), &road->transform());
+    auto* copied = copy->GetComponent<SplinePath>();
+    ExpectNear(copied->EvaluatePosition(0.5), copy->transform().TransformPoint({0, 0, 50}), 1e-2f);
+    EXPECT_GT(glm::length(copied->EvaluatePosition(0.5) - path->EvaluatePosition(0.5)), 1.0f);
 }
 
 TEST_F(SplinePathTest, CurvyPathIsEvenlyParameterisedAndPassesThroughItsPoints) {
