@@ -227,7 +227,7 @@ void SceneRenderer::DrawSky() {
 void SceneRenderer::DrawPaint() {
     if (_list.paint.empty())
         return;
-    // Over the road it lies on, which it leaves in the depth buffer for what comes after.
+    // Blended over the road it lies on, writing no depth: what comes after is tested against the road's.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
