@@ -146,6 +146,8 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
     _placed.clear();
     _surfaces.clear();
     _surfaceInstances.clear();
+    _paint.clear();
+    _paintInstances.clear();
     for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
         if (!renderer->visible())
             continue;
@@ -182,6 +184,11 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
             surface.flowSpeed = renderer->GetFloat("_FlowSpeedY");
             _surfaces.push_back(surface);
             _surfaceInstances.push_back(instance);
+            continue;
+        }
+        if (mesh.geometry() && !mesh.geometry()->edges.empty()) {
+            _paint.push_back({&mesh, mirrored, false, 0, 1, distance});
+            _paintInstances.push_back(instance);
             continue;
         }
         if (renderer->color.a < 0.999f) {
@@ -225,11 +232,16 @@ void DrawCollector::CollectMeshes(World& world, DrawList& list) {
     for (const Placed& placed : _placed)
         list.instances[_fill[placed.batch]++] = placed.instance;
 
-    // The surfaces, each its own instance after the batches'.
+    // The surfaces, then the paint, each its own instance after the batches'.
     for (size_t i = 0; i < _surfaces.size(); ++i) {
         _surfaces[i].mesh.first = static_cast<uint32_t>(list.instances.size());
         list.instances.push_back(_surfaceInstances[i]);
         list.surfaces.push_back(_surfaces[i]);
+    }
+    for (size_t i = 0; i < _paint.size(); ++i) {
+        _paint[i].first = static_cast<uint32_t>(list.instances.size());
+        list.instances.push_back(_paintInstances[i]);
+        list.paint.push_back(_paint[i]);
     }
 }
 

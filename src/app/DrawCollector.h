@@ -13,8 +13,8 @@ namespace lr {
 class World;
 
 // Gathers what the scene's main camera sees into a DrawList, touching no GL: the level's sky and fog, the mesh
-// renderers in view and nearer than the fog's end (grouped by shape, nearest group first), the sprites (upright
-// ones turn to face the camera, flat ones lie in their plane) and the effects' particles, with everything
+// renderers in view and nearer than the fog's end (grouped by shape, nearest group first; paint apart), the sprites
+// (upright ones turn to face the camera, flat ones lie in their plane) and the effects' particles, with everything
 // translucent sorted from the farthest to the nearest.
 //
 // Each frame starts from the world as it is; the lists keep their storage from frame to frame.
@@ -80,6 +80,8 @@ private:
     std::vector<Placed> _placed;
     std::vector<DrawList::Surface> _surfaces;
     std::vector<DrawList::Instance> _surfaceInstances;
+    std::vector<DrawList::Batch> _paint;
+    std::vector<DrawList::Instance> _paintInstances;
     std::vector<Translucent> _translucent;
     std::vector<TranslucentMesh> _translucentMeshes;
     std::vector<DrawList::QuadVertex> _translucentQuads;

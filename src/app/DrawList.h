@@ -15,8 +15,9 @@ class Mesh;
 //      the pixels behind them, then the surfaces with a material of their own (a tiled texture, or water), one
 //      by one;
 //   2. the sky, where nothing else was drawn;
-//   3. translucent meshes and quads (sprites, smoke, dust) from the farthest to the nearest;
-//   4. the glowing particles, added on top.
+//   3. the paint on the road (meshes with MeshGeometry::edges), blended over it with its edges smoothed;
+//   4. translucent meshes and quads (sprites, smoke, dust) from the farthest to the nearest;
+//   5. the glowing particles, added on top.
 // Pointers to meshes are to the mesh renderers' own meshes: the list is good until the world changes.
 struct DrawList {
     // One placement of a mesh, laid out as the mesh shader reads it: 29 floats.
@@ -82,9 +83,11 @@ struct DrawList {
 
     float time = 0.0f; // game seconds, for the water's flow
 
-    std::vector<Instance> instances; // the opaque batches' instances, the surfaces', then the translucent meshes'
+    // The opaque batches' instances, the surfaces', the paint's, then the translucent meshes'.
+    std::vector<Instance> instances;
     std::vector<Batch> opaque;
     std::vector<Surface> surfaces;
+    std::vector<Batch> paint;      // batches of one
     std::vector<QuadVertex> quads; // four corners a quad: the translucent ones, then the glowing ones
     std::vector<Blended> blended;
     uint32_t firstGlowQuad = 0;
@@ -97,6 +100,7 @@ struct DrawList {
         instances.clear();
         opaque.clear();
         surfaces.clear();
+        paint.clear();
         quads.clear();
         blended.clear();
         firstGlowQuad = glowQuadCount = 0;

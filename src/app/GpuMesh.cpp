@@ -7,7 +7,8 @@ namespace lr {
 
 namespace {
 
-constexpr int kVertexFloats = 10; // position, normal, colour
+constexpr int kVertexFloats = 10;      // position, normal, colour
+constexpr int kPaintVertexFloats = 12; // and the paint's edges
 
 } // namespace
 
@@ -16,13 +17,17 @@ GpuMesh::GpuMesh(const MeshGeometry& geometry) {
         return;
     const bool hasNormals = geometry.normals.size() == geometry.vertices.size();
     const bool hasColors = geometry.colors.size() == geometry.vertices.size();
+    const bool hasEdges = geometry.edges.size() == geometry.vertices.size();
+    const int floats = hasEdges ? kPaintVertexFloats : kVertexFloats;
     std::vector<float> data;
-    data.reserve(geometry.vertices.size() * kVertexFloats);
+    data.reserve(geometry.vertices.size() * static_cast<size_t>(floats));
     for (size_t i = 0; i < geometry.vertices.size(); ++i) {
         glm::vec3 p = geometry.vertices[i];
         glm::vec3 n = hasNormals ? geometry.normals[i] : glm::vec3(0, 1, 0);
         glm::vec4 c = hasColors ? geometry.colors[i] : glm::vec4(1.0f);
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+        if (hasEdges)
+            data.insert(data.end(), {geometry.edges[i].x, geometry.edges[i].y});
     }
 
     glGenVertexArrays(1, &_vao);
@@ -31,13 +36,17 @@ GpuMesh::GpuMesh(const MeshGeometry& geometry) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = kVertexFloats * sizeof(float);
+    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    if (hasEdges) {
+        glEnableVertexAttribArray(11);
+        glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(10 * sizeof(float)));
+    }
     for (GLuint location = 3; location <= 10; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);

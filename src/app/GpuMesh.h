@@ -7,8 +7,8 @@
 namespace lr {
 
 // Mesh vertex data in GL buffers, in a vertex array set up for the instanced mesh shader: position (0), normal
-// (1), colour (2, white when the mesh has none), and per-instance attributes 3..10 from the instance buffer
-// bound at draw time. Owns its GL objects; move-only.
+// (1), colour (2, white when the mesh has none), the paint's edges (11, when the mesh has them), and per-instance
+// attributes 3..10 from the instance buffer bound at draw time. Owns its GL objects; move-only.
 class GpuMesh {
 public:
     // Floats per instance: model matrix (16), normal matrix (9), tint (4).

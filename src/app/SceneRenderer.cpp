@@ -40,6 +40,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Initialize(const std::vector<SpriteAtlas::Image>& atlas, std::string* error) {
     if (!_meshProgram.Build("mesh", Shaders::kMeshVertex, Shaders::kMeshFragment, error) ||
+        !_paintProgram.Build("paint", Shaders::kPaintVertex, Shaders::kPaintFragment, error) ||
         !_skyProgram.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment, error) ||
         !_spriteProgram.Build("sprite", Shaders::kSpriteVertex, Shaders::kSpriteFragment, error) ||
         !_surfaceProgram.Build("surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment, error))
@@ -223,6 +224,22 @@ void SceneRenderer::DrawSky() {
     ++_drawCalls;
 }
 
+void SceneRenderer::DrawPaint() {
+    if (_list.paint.empty())
+        return;
+    // Blended over the road it lies on, writing no depth: what comes after is tested against the road's.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UseLitProgram(_paintProgram);
+    glUniform1f(_paintProgram.Uniform("uRim"), 0.0f);
+    for (const DrawList::Batch& batch : _list.paint)
+        DrawMeshBatch(batch);
+}
+
 void SceneRenderer::DrawBlended() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -276,6 +293,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 size) {
     DrawOpaque();
     DrawSurfaces();
     DrawSky();
+    DrawPaint();
     DrawBlended();
 
     glDepthMask(GL_TRUE);

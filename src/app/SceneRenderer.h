@@ -61,6 +61,7 @@ private:
     void DrawOpaque();
     void DrawSurfaces();
     void DrawSky();
+    void DrawPaint();
     void DrawBlended();
     // Uses a program of the lit mesh shaders and gives it the view, the light and the fog.
     void UseLitProgram(const GlProgram& program);
@@ -69,6 +70,7 @@ private:
     void DrawMeshBatch(const DrawList::Batch& batch);
 
     GlProgram _meshProgram;
+    GlProgram _paintProgram;
     GlProgram _skyProgram;
     GlProgram _spriteProgram;
     GlProgram _surfaceProgram;

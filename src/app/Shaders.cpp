@@ -6,10 +6,11 @@ namespace lr {
 
 namespace {
 
+const std::string kVersion = "#version 300 es\n";
+
 // What the lit mesh shaders share: the mesh's vertex attributes, the instance's model matrix, normal matrix and
 // tint (as DrawList::Instance lays them out), the view and the light.
-const std::string kLitMeshInputs = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+const std::string kLitMeshInputs = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
@@ -28,11 +29,19 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 )";
 
-const std::string kMeshVertexSource = kLitMeshInputs + R"(uniform float uRim; // 0 for solid surfaces
+// The lit mesh, and with PAINT defined the same passing the paint's edges on (MeshGeometry::edges).
+const std::string kMeshVertexBody = kLitMeshInputs + R"(uniform float uRim; // 0 for solid surfaces
 uniform vec3 uFogColor;
 uniform vec2 uFog; // start and end distance
 out vec4 vColor;
+#ifdef PAINT
+layout(location = 11) in vec2 aEdge;
+out vec2 vEdge;
+#endif
 void main() {
+#ifdef PAINT
+    vEdge = aEdge;
+#endif
     // Lit per vertex: the shapes are simple and the screen is small, and it keeps software rendering fast.
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -64,7 +73,10 @@ void main() {
 }
 )";
 
-const std::string kSurfaceVertexSource = kLitMeshInputs + R"(uniform vec3 uFogColor;
+const std::string kMeshVertexSource = kVersion + kMeshVertexBody;
+const std::string kPaintVertexSource = kVersion + "#define PAINT 1\n" + kMeshVertexBody;
+
+const std::string kSurfaceVertexSource = kVersion + kLitMeshInputs + R"(uniform vec3 uFogColor;
 uniform vec2 uFog; // start and end distance
 uniform vec2 uTextureScale;
 uniform vec2 uTextureOffset;
@@ -95,6 +107,25 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+}
+)";
+
+const char* const Shaders::kPaintVertex = kPaintVertexSource.c_str();
+
+const char* const Shaders::kPaintFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec2 vEdge; // across from the strip's middle, and the paint's half width: world units
+out vec4 fragColor;
+void main() {
+    // The world units one pixel spans across the strip, so that the edge fades over a pixel near and far.
+    float perPixel = max(length(vec2(dFdx(vEdge.x), dFdy(vEdge.x))), 1e-6);
+    float halfWidth = vEdge.y / perPixel; // pixels
+    // Paint thinner than a pixel is spread over one, and fainter by as much, so that far lines neither break up
+    // nor flicker.
+    float reach = max(halfWidth, 0.5);
+    float coverage = clamp(reach + 0.5 - abs(vEdge.x) / perPixel, 0.0, 1.0) * (halfWidth / reach);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
 

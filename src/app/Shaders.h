@@ -9,6 +9,10 @@ struct Shaders {
     // bubble. Lit and fogged per vertex, which keeps a software renderer's per-pixel work to a copy.
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
+    // Paint over a surface (the road's lines): kMeshVertex with the paint's edges passed on, and a fragment
+    // shader that fades the paint out over about a pixel at its edges, for blending over what lies beneath.
+    static const char* const kPaintVertex;
+    static const char* const kPaintFragment;
     // Surfaces with a material of their own: the mesh attributes and instances of kMeshVertex, lit the same way,
     // with a tiled texture mapped by the mesh's own x and z (scaled by uTextureScale, moved by uTextureOffset).
     // Water (uWater 1) blends two layers of its texture that flow along its height at uFlowSpeed per second of

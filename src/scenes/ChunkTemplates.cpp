@@ -79,11 +79,9 @@ GameObject* ChunkTemplates::Make(World& world, const GameTuning& tuning, const C
     traffic->SetEnabled(false); // the chunk generator switches it on when it lays the chunk
 
     // The road is drawn in sections, so that only the ones in view and short of the fog are drawn.
-    std::vector<MeshGeometry> sections = RoadMesh::Sections(*path, level.theme, SceneTuning::kRoadSectionLength);
-    for (size_t i = 0; i < sections.size(); ++i) {
-        GameObject* section = world.CreateObject("Road" + std::to_string(i), &pathObject->transform());
-        section->AddComponent<MeshRenderer>(Mesh::Generated(std::move(sections[i])));
-    }
+    std::vector<RoadMesh::Piece> sections = RoadMesh::Sections(*path, level.theme, SceneTuning::kRoadSectionLength);
+    for (size_t i = 0; i < sections.size(); ++i)
+        RoadMesh::Place(world, pathObject->transform(), "Road" + std::to_string(i), std::move(sections[i]));
     CollisionMesh collision = RoadMesh::Collision(*path);
     pathObject->AddComponent<MeshCollider>(std::move(collision.vertices), std::move(collision.indices));
 

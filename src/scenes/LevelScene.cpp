@@ -57,8 +57,7 @@ void LevelScene::Build(World& world, const LevelData& data, int number) {
     GameObject* leadInPath = world.CreateTemplate("RoadLeadInPath");
     auto* leadIn = leadInPath->AddComponent<SplinePath>(
         std::vector<glm::vec3>{{0.0f, 0.0f, -SceneTuning::kLeadInLength}, {0.0f, 0.0f, 0.0f}});
-    world.CreateObject("RoadLeadIn", &roadObject->transform())
-        ->AddComponent<MeshRenderer>(Mesh::Generated(RoadMesh::Surface(*leadIn, level.theme)));
+    RoadMesh::Place(world, roadObject->transform(), "RoadLeadIn", RoadMesh::Surface(*leadIn, level.theme));
     world.Destroy(leadInPath);
 
     RiderRig rider = RiderBuilder::Build(world, data.tuning(), level);

@@ -1,6 +1,8 @@
 #include "scenes/RoadMesh.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/spline/SplinePath.h"
 #include "road/CarSplineSpawner.h"
 #include "scenes/SceneTuning.h"
@@ -55,43 +57,59 @@ public:
 
     // A band from x0 to x1 (x0 < x1) over a span of rows, sharing vertices along the road.
     void Strip(RowSpan rows, float x0, float x1, float lift, glm::vec4 color) {
-        if (rows.empty())
+        Band(_geometry, rows, x0, x1, lift, color);
+    }
+
+    // A line of paint `width` wide along x over a span of rows, in the paint's own mesh: its strip reaches
+    // SceneTuning::kPaintFeather past the paint on each side, so that the renderer can fade the edges out there.
+    void PaintStrip(RowSpan rows, float x, float width, glm::vec4 color) {
+        const float half = width / 2.0f;
+        const float reach = half + T::kPaintFeather;
+        if (!Band(_paint, rows, x - reach, x + reach, T::kMarkingLift, color))
             return;
-        const uint32_t first = static_cast<uint32_t>(_geometry.vertices.size());
+        for (int i = rows.first; i <= rows.last; ++i)
+            _paint.edges.insert(_paint.edges.end(), {{-reach, half}, {reach, half}});
+    }
+
+    RoadMesh::Piece Take() { return {std::exchange(_geometry, {}), std::exchange(_paint, {})}; }
+
+private:
+    // Lays a band into `mesh`; false when the span has no band.
+    bool Band(MeshGeometry& mesh, RowSpan rows, float x0, float x1, float lift, glm::vec4 color) {
+        if (rows.empty())
+            return false;
+        const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
         for (int i = rows.first; i <= rows.last; ++i) {
             const Frame& frame = _rows[static_cast<size_t>(i)];
-            Vertex(frame.At(x0, lift), frame.up, color);
-            Vertex(frame.At(x1, lift), frame.up, color);
+            Vertex(mesh, frame.At(x0, lift), frame.up, color);
+            Vertex(mesh, frame.At(x1, lift), frame.up, color);
         }
         for (uint32_t i = 0; i < static_cast<uint32_t>(rows.last - rows.first); ++i) {
             uint32_t a = first + 2 * i; // near left
             // Clockwise seen from above: near left, far left, near right; near right, far left, far right.
-            Triangle(a, a + 2, a + 1);
-            Triangle(a + 1, a + 2, a + 3);
+            mesh.indices.insert(mesh.indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
         }
+        return true;
     }
 
-    MeshGeometry Take() { return std::exchange(_geometry, {}); }
-
-private:
     Frame FrameAt(double distance) const {
         SplinePose pose = _path.Evaluate(_path.PercentAtDistance(distance));
         const Transform& own = _path.transform();
         return {own.InverseTransformPoint(pose.position), glm::normalize(own.InverseTransformDirection(pose.right())),
                 glm::normalize(own.InverseTransformDirection(pose.up))};
     }
-    void Vertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color) {
-        _geometry.vertices.push_back(position);
-        _geometry.normals.push_back(normal);
-        _geometry.colors.push_back(color);
+    static void Vertex(MeshGeometry& mesh, glm::vec3 position, glm::vec3 normal, glm::vec4 color) {
+        mesh.vertices.push_back(position);
+        mesh.normals.push_back(normal);
+        mesh.colors.push_back(color);
     }
-    void Triangle(uint32_t a, uint32_t b, uint32_t c) { _geometry.indices.insert(_geometry.indices.end(), {a, b, c}); }
 
     const SplinePath& _path;
     float _length;
     double _rowStep = 1.0;
     std::vector<Frame> _rows;
     MeshGeometry _geometry;
+    MeshGeometry _paint;
 };
 
 // Lays the rows of `section` of the road: verges, surface, kerbs and paint.
@@ -100,7 +118,8 @@ void LaySection(Builder& road, RowSpan section, const LevelColors& colors) {
     const float rightKerb = T::kRoadRight + T::kKerbWidth;
     road.Strip(section, leftKerb - T::kVergeWidth, leftKerb, 0.0f, colors.ground);
     road.Strip(section, rightKerb, rightKerb + T::kVergeWidth, 0.0f, colors.ground);
-    road.Strip(section, T::kRoadLeft, T::kRoadRight, 0.0f, colors.road);
+    // The surface runs on under the kerbs, which are painted over it and over the verge at their outer edge.
+    road.Strip(section, leftKerb, rightKerb, 0.0f, colors.road);
 
     // The kerb blocks and the dashes count from the path's start, so that they run on across sections.
     const glm::vec4 white(1.0f);
@@ -108,24 +127,23 @@ void LaySection(Builder& road, RowSpan section, const LevelColors& colors) {
     for (double d = 0.0; d < road.length(); d += T::kKerbStripe, ++block) {
         const RowSpan rows = road.RowsBetween(d, d + T::kKerbStripe).Within(section);
         const glm::vec4 color = block % 2 == 0 ? colors.edge : white;
-        road.Strip(rows, leftKerb, T::kRoadLeft, T::kMarkingLift, color);
-        road.Strip(rows, T::kRoadRight, rightKerb, T::kMarkingLift, color);
+        for (float x : {(leftKerb + T::kRoadLeft) / 2.0f, (T::kRoadRight + rightKerb) / 2.0f})
+            road.PaintStrip(rows, x, T::kKerbWidth, color);
     }
 
-    const float half = T::kLineWidth / 2.0f;
     for (float x : {T::kRoadLeft + T::kEdgeLineInset, T::kRoadRight - T::kEdgeLineInset})
-        road.Strip(section, x - half, x + half, T::kMarkingLift, colors.marking);
+        road.PaintStrip(section, x, T::kLineWidth, colors.marking);
     const std::vector<float> dividers = RoadMesh::LaneDividers();
     for (size_t i = 0; i < dividers.size(); ++i) {
         const float x = dividers[i];
-        if (i + 1 == T::kOncomingLanes) { // the centre line: two solid lines
-            for (float line : {x - T::kCentreLineGap / 2.0f - half, x + T::kCentreLineGap / 2.0f + half})
-                road.Strip(section, line - half, line + half, T::kMarkingLift, colors.marking);
+        if (i + 1 == T::kOncomingLanes) {                                   // the centre line: two solid lines
+            const float apart = (T::kCentreLineGap + T::kLineWidth) / 2.0f; // from the middle to each line's
+            for (float line : {x - apart, x + apart})
+                road.PaintStrip(section, line, T::kLineWidth, colors.marking);
             continue;
         }
         for (double d = T::kDashGap / 2.0; d < road.length(); d += T::kDashLength + T::kDashGap) {
-            road.Strip(road.RowsBetween(d, d + T::kDashLength).Within(section), x - half, x + half, T::kMarkingLift,
-                       colors.marking);
+            road.PaintStrip(road.RowsBetween(d, d + T::kDashLength).Within(section), x, T::kLineWidth, colors.marking);
         }
     }
 }
@@ -157,7 +175,7 @@ float RoadMesh::CentreLine() {
     return LaneDividers()[T::kOncomingLanes - 1];
 }
 
-MeshGeometry RoadMesh::Surface(const SplinePath& path, const LevelColors& colors) {
+RoadMesh::Piece RoadMesh::Surface(const SplinePath& path, const LevelColors& colors) {
     Builder road(path);
     if (!(road.length() > 0.0f))
         return {};
@@ -166,13 +184,13 @@ MeshGeometry RoadMesh::Surface(const SplinePath& path, const LevelColors& colors
     return road.Take();
 }
 
-std::vector<MeshGeometry> RoadMesh::Sections(const SplinePath& path, const LevelColors& colors, float length) {
+std::vector<RoadMesh::Piece> RoadMesh::Sections(const SplinePath& path, const LevelColors& colors, float length) {
     Builder road(path);
     if (!(road.length() > 0.0f))
         return {};
     road.LayRows(T::kMeshStep);
     const int count = std::max(1, static_cast<int>(std::lround(road.length() / std::max(length, T::kMeshStep))));
-    std::vector<MeshGeometry> sections;
+    std::vector<Piece> sections;
     for (int i = 0; i < count; ++i) {
         const double d0 = static_cast<double>(road.length()) * i / count;
         const double d1 = static_cast<double>(road.length()) * (i + 1) / count;
@@ -182,13 +200,21 @@ std::vector<MeshGeometry> RoadMesh::Sections(const SplinePath& path, const Level
     return sections;
 }
 
+void RoadMesh::Place(World& world, Transform& parent, const std::string& name, Piece piece) {
+    GameObject* road = world.CreateObject(name, &parent);
+    road->AddComponent<MeshRenderer>(Mesh::Generated(std::move(piece.road)));
+    if (!piece.paint.vertices.empty())
+        world.CreateObject(name + "Paint", &road->transform())
+            ->AddComponent<MeshRenderer>(Mesh::Generated(std::move(piece.paint)));
+}
+
 CollisionMesh RoadMesh::Collision(const SplinePath& path) {
     Builder road(path);
     if (!(road.length() > 0.0f))
         return {};
     road.LayRows(T::kCollisionStep);
     road.Strip(road.AllRows(), T::kRoadLeft - T::kKerbWidth, T::kRoadRight + T::kKerbWidth, 0.0f, glm::vec4(1.0f));
-    MeshGeometry geometry = road.Take();
+    MeshGeometry geometry = road.Take().road;
     return {std::move(geometry.vertices), std::move(geometry.indices)};
 }
 

@@ -21,7 +21,10 @@ struct SceneTuning {
     static constexpr float kEdgeLineInset = 0.5f; // edge line from the road's edge
     static constexpr float kDashLength = 3.0f;
     static constexpr float kDashGap = 4.0f;
-    static constexpr float kMarkingLift = 0.02f;       // paint sits this far above the surface
+    static constexpr float kMarkingLift = 0.02f; // paint sits this far above the surface
+    // A strip of paint reaches this far past the paint on each side, for its edges to fade over (a whole pixel's
+    // fade across the near and middle road at 540x960); half the centre lines' gap, so that their strips just meet.
+    static constexpr float kPaintFeather = 0.15f;
     static constexpr float kMeshStep = 1.0f;           // road mesh rows along the path
     static constexpr float kRoadSectionLength = 40.0f; // the road is drawn in pieces about this long
     static constexpr float kCollisionStep = 2.0f;

@@ -62,8 +62,7 @@ RoadBlock* FirstBlock(World& world, const LevelSettings& level) {
         glm::vec3(SceneTuning::kRoadRight - SceneTuning::kRoadLeft, 0.2f, TreadmillDemoScene::kBlockLength),
         glm::vec3(kRoadMiddle, -0.1f, length / 2.0f));
     roadBlock->spline = path;
-    world.CreateObject("Surface", &spline->transform())
-        ->AddComponent<MeshRenderer>(Mesh::Generated(RoadMesh::Surface(*path, level.theme)));
+    RoadMesh::Place(world, spline->transform(), "Surface", RoadMesh::Surface(*path, level.theme));
     const glm::vec4 gate(0.95f, 0.75f, 0.15f, 1.0f);
     for (float x : {SceneTuning::kRoadLeft - 1.0f, SceneTuning::kRoadRight + 1.0f})
         Shape(world, "GatePost", *block, {x, 3.0f, 0.0f}, PrimitiveKind::Box, {0.6f, 6.0f, 0.6f}, gate);

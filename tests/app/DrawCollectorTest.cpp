@@ -276,6 +276,38 @@ TEST(DrawCollectorTest, MeshesWithAMaterialOfTheirOwnAreSurfacesDrawnAfterTheBat
     EXPECT_NEAR(scene.list.instances[second.mesh.first].model[3].x, 2.0f, 1e-5f);
 }
 
+// Paint (a mesh with edges to smooth) is drawn apart, over the road, after the opaque batches and the surfaces
+// and before anything translucent, even when its renderer is tinted see-through.
+TEST(DrawCollectorTest, PaintIsDrawnApartAfterTheSurfacesAndBeforeTheTranslucent) {
+    Scene scene;
+    scene.Box({0, 0, 10});
+    scene.Mesh({0, -1, 20}, lr::Mesh::Primitive(PrimitiveKind::Plane))->texture = "track";
+    scene.Box({0, 0, 30}, {1, 1, 1, 0.5f});
+    MeshGeometry line;
+    line.vertices = {{-0.25f, 0, 0}, {-0.25f, 0, 3}, {0.25f, 0, 0}, {0.25f, 0, 3}};
+    line.indices = {0, 1, 2, 2, 1, 3};
+    line.edges = {{-0.25f, 0.1f}, {-0.25f, 0.1f}, {0.25f, 0.1f}, {0.25f, 0.1f}};
+    scene.Mesh({1, -1, 15}, lr::Mesh::Generated(line));
+    scene.Mesh({-1, -1, 15}, lr::Mesh::Generated(line), {1, 1, 1, 0.5f});
+    MeshGeometry torn = line; // an edge short: a mesh with a problem is not drawn at all
+    torn.edges.pop_back();
+    scene.Mesh({0, -1, 15}, lr::Mesh::Generated(torn));
+    scene.Collect();
+
+    const DrawList& list = scene.list;
+    ASSERT_EQ(list.opaque.size(), 1u);
+    ASSERT_EQ(list.surfaces.size(), 1u);
+    ASSERT_EQ(list.paint.size(), 2u);
+    ASSERT_EQ(list.blended.size(), 1u);
+    EXPECT_EQ(list.paint[0].count, 1u);
+    EXPECT_EQ(list.paint[0].first, 2u); // after the box's and the surface's instances
+    EXPECT_EQ(list.paint[1].first, 3u);
+    EXPECT_NEAR(list.instances[list.paint[0].first].model[3].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(list.instances[list.paint[1].first].tint.a, 0.5f, 1e-6f);
+    EXPECT_EQ(list.blended[0].mesh.first, 4u);
+    EXPECT_EQ(list.counts.meshes, 5);
+}
+
 TEST(DrawCollectorTest, WithoutACameraOrPixelsThereIsNoViewButStillAnEnvironment) {
     Scene scene;
     scene.Box({0, 0, 10});

@@ -52,8 +52,8 @@ TEST(GeometryCacheTest, ANewMeshWhereAReleasedOneWasGetsItsOwnEntry) {
 TEST(GeometryCacheTest, EntriesOfGeometryThatIsGoneAreForgotten) {
     GeometryCache<float> cache;
     auto make = [](const MeshGeometry& geometry) { return SecondX(geometry); };
-    Mesh kept = Mesh::Generated(MeshGeometry{{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {0, 2, 1}, {}, {}});
-    Mesh dropped = Mesh::Generated(MeshGeometry{{{0, 0, 0}, {3, 0, 0}, {0, 1, 0}}, {0, 2, 1}, {}, {}});
+    Mesh kept = Mesh::Generated(MeshGeometry{{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {0, 2, 1}, {}, {}, {}});
+    Mesh dropped = Mesh::Generated(MeshGeometry{{{0, 0, 0}, {3, 0, 0}, {0, 1, 0}}, {0, 2, 1}, {}, {}, {}});
     Mesh copy = dropped; // a template's copy shares the geometry
     cache.Get(kept.geometryHandle(), make);
     cache.Get(dropped.geometryHandle(), make);

@@ -34,12 +34,15 @@ struct Triangle {
     glm::vec4 color;
 };
 
-std::vector<Triangle> Triangles(const std::vector<MeshGeometry>& sections) {
+// The triangles of the road and of its paint, section by section.
+std::vector<Triangle> Triangles(const std::vector<RoadMesh::Piece>& sections) {
     std::vector<Triangle> triangles;
-    for (const MeshGeometry& mesh : sections) {
-        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-            triangles.push_back({mesh.vertices[a], mesh.vertices[b], mesh.vertices[c], mesh.colors[a]});
+    for (const RoadMesh::Piece& section : sections) {
+        for (const MeshGeometry* mesh : {&section.road, &section.paint}) {
+            for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+                const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+                triangles.push_back({mesh->vertices[a], mesh->vertices[b], mesh->vertices[c], mesh->colors[a]});
+            }
         }
     }
     return triangles;
@@ -168,6 +171,41 @@ TEST(RoadMeshTest, ASolidCentreLineSplitsTheDirectionsAndDashesSplitTheLanes) {
             }
         }
     }
+}
+
+// The paint carries its edges at every vertex, and they are where the paint's strip truly lies: each row of a
+// strip has a vertex on either side, as far apart as the edges say, with the paint's half width (a line's or a
+// kerb's) between; the strips of the two centre lines stay apart; the road carries none.
+TEST(RoadMeshTest, EveryStripOfPaintCarriesItsEdgesFromSideToSide) {
+    World world(1);
+    GameObject* object = world.CreateObject("Path");
+    const ChunkKind kind{"rolling", 150.0f, 2, 2.5f};
+    auto* path = object->AddComponent<SplinePath>(ChunkTemplates::PathPoints(kind));
+    EXPECT_LE(2.0f * T::kPaintFeather, T::kCentreLineGap + 1e-6f) << "the centre lines' strips overlap";
+
+    int lineRows = 0, kerbRows = 0;
+    for (const RoadMesh::Piece& section : RoadMesh::Sections(*path, Paints(), T::kRoadSectionLength)) {
+        EXPECT_TRUE(section.road.edges.empty());
+        EXPECT_TRUE(Mesh::Generated(section.paint).Problem().empty());
+        const MeshGeometry& paint = section.paint;
+        ASSERT_FALSE(paint.vertices.empty());
+        ASSERT_EQ(paint.edges.size(), paint.vertices.size());
+        ASSERT_EQ(paint.vertices.size() % 2, 0u);
+        for (size_t i = 0; i < paint.vertices.size(); i += 2) {
+            const glm::vec2 left = paint.edges[i], right = paint.edges[i + 1];
+            const bool kerb = paint.colors[i] != Paints().marking;
+            (kerb ? kerbRows : lineRows) += 1;
+            const float half = (kerb ? T::kKerbWidth : T::kLineWidth) / 2.0f;
+            const float reach = half + T::kPaintFeather;
+            ASSERT_FLOAT_EQ(left.x, -reach) << "vertex " << i;
+            ASSERT_FLOAT_EQ(right.x, reach) << "vertex " << i + 1;
+            ASSERT_FLOAT_EQ(left.y, half);
+            ASSERT_FLOAT_EQ(right.y, half);
+            EXPECT_NEAR(glm::distance(paint.vertices[i], paint.vertices[i + 1]), right.x - left.x, 1e-4f);
+        }
+    }
+    EXPECT_GT(lineRows, 0);
+    EXPECT_GT(kerbRows, 0);
 }
 
 } // namespace

@@ -56,6 +56,8 @@ std::string ProblemOf(const MeshGeometry& g) {
         return std::to_string(g.normals.size()) + " normals for " + std::to_string(g.vertices.size()) + " vertices";
     if (!g.colors.empty() && g.colors.size() != g.vertices.size())
         return std::to_string(g.colors.size()) + " colours for " + std::to_string(g.vertices.size()) + " vertices";
+    if (!g.edges.empty() && g.edges.size() != g.vertices.size())
+        return std::to_string(g.edges.size()) + " edges for " + std::to_string(g.vertices.size()) + " vertices";
     for (size_t i = 0; i < g.vertices.size(); ++i) {
         if (!Finite(g.vertices[i]))
             return "vertex " + std::to_string(i) + " is not a finite point";

@@ -20,11 +20,17 @@ enum class PrimitiveKind { None, Box, Sphere, Capsule, Cylinder, Plane, Quad, Ge
 // from the front (left-handed). Normals and colours are per vertex and may be left empty. A colour's alpha above
 // 1 makes the surface shine by itself, fully at 2 (a lamp keeps its colour at night); the part above 1 does not
 // count towards translucency.
+//
+// Paint (the road's markings) is laid as strips a little wider than the paint itself and carries `edges`, one per
+// vertex: x is the distance across from the strip's middle and y the half width of the paint in it, world units.
+// A renderer draws such a mesh over what lies beneath and fades the paint out over its edge, about a pixel wide
+// at any distance, instead of cutting it off in steps.
 struct MeshGeometry {
     std::vector<glm::vec3> vertices;
     std::vector<uint32_t> indices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec4> colors;
+    std::vector<glm::vec2> edges;
 };
 
 // What a mesh renderer draws: a primitive of a size, or generated geometry. Generated geometry is shared and never
@@ -55,7 +61,7 @@ public:
     float farFrom() const { return _made ? _made->farFrom : 0.0f; }
 
     // What is wrong with the mesh, or empty when it can be drawn: indices not in triples or past the last
-    // vertex, normal or colour counts that differ from the vertex count, non-finite values or sizes.
+    // vertex, normal, colour or edge counts that differ from the vertex count, non-finite values or sizes.
     std::string Problem() const;
 
 private:
