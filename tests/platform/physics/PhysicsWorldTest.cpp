@@ -34,6 +34,13 @@ void OneStepPerFrame(World& world) {
     world.clock().SetFixedDeltaTime(static_cast<float>(GameClock::kFrameSeconds));
 }
 
+// A trigger box two units wide named "Zone", with a log of what it hears.
+PhysicsLog* TriggerZone(World& world, glm::vec3 at = glm::vec3(0.0f)) {
+    GameObject* zone = Place(world, "Zone", at);
+    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
+    return zone->AddComponent<PhysicsLog>();
+}
+
 TEST(PhysicsWorldTest, KinematicBoxAndCapsuleMovedThroughEachOtherTouchOnceOnEachSide) {
     World world(1);
     world.Register<PhysicsWorld>();
@@ -90,9 +97,7 @@ TEST_P(TriggerCrossing, EntersAndExitsOnceAtTheRightSteps) {
     World world(1);
     world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
-    GameObject* zone = Place(world, "Zone", {0, 0, 0});
-    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
-    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    PhysicsLog* zoneLog = TriggerZone(world);
     GameObject* root = Place(world, "Rider", {-5.05f, 0, 0});
     GameObject* holder = c.childOfMoved ? Place(world, "Body", {-5.05f, 0, 0}, &root->transform()) : root;
     holder->AddComponent<SphereCollider>(0.5f);
@@ -104,7 +109,7 @@ TEST_P(TriggerCrossing, EntersAndExitsOnceAtTheRightSteps) {
     // The sphere's centre crosses x = -1.5 (first overlap) at step 12 and x = 1.5 (last) at step 22.
     for (int step = 1; step <= 30; ++step) {
         if (c.triggerMoves) {
-            zone->transform().SetPosition({5.05f - 0.3f * step, 0, 0});
+            zoneLog->transform().SetPosition({5.05f - 0.3f * step, 0, 0});
             root->transform().SetPosition({0, 0, 0});
         } else {
             root->transform().SetPosition({-5.05f + 0.3f * step, 0, 0});
@@ -139,9 +144,7 @@ TEST(PhysicsWorldTest, StillCollidersKeepTheirOverlapUntilOneJumpsOrChangesShape
     World world(1);
     world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
-    GameObject* zone = Place(world, "Zone", {0, 0, 0});
-    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
-    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    PhysicsLog* zoneLog = TriggerZone(world);
     GameObject* crate = Place(world, "Crate", {-5, 0, 0});
     auto* crateBox = crate->AddComponent<BoxCollider>(glm::vec3(1.0f));
 
@@ -176,9 +179,7 @@ TEST_P(LeavingATrigger, SendsOneExitAndNothingMore) {
     World world(1);
     world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
-    GameObject* zone = Place(world, "Zone", {0, 0, 0});
-    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
-    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    PhysicsLog* zoneLog = TriggerZone(world);
     GameObject* coin = Place(world, "Coin", {0.2f, 0, 0});
     auto* coinCollider = coin->AddComponent<SphereCollider>(0.5f);
     auto* coinLog = coin->AddComponent<PhysicsLog>();
@@ -447,9 +448,7 @@ TEST_P(MovedBySimulation, EntersATriggerInTheStepItReachesIt) {
     world.Register<PhysicsWorld>();
     OneStepPerFrame(world);
     // Falling: the zone's top is at y = 1. Rammed: its left face is at x = 0.7, a hair from the resting ball.
-    GameObject* zone = Place(world, "Zone", rammed ? glm::vec3(1.7f, 0, 0) : glm::vec3(0, 0, 0));
-    zone->AddComponent<BoxCollider>(glm::vec3(2.0f))->isTrigger = true;
-    auto* zoneLog = zone->AddComponent<PhysicsLog>();
+    PhysicsLog* zoneLog = TriggerZone(world, rammed ? glm::vec3(1.7f, 0, 0) : glm::vec3(0, 0, 0));
     GameObject* ball = Place(world, "Bomb", rammed ? glm::vec3(0, 0, 0) : glm::vec3(0, 4, 0));
     ball->AddComponent<SphereCollider>(0.5f);
     ball->AddComponent<Rigidbody>()->useGravity = !rammed;
